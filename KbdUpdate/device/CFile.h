@@ -1,0 +1,88 @@
+// A small file class with the semantics the mailbox and the firmware reader need:
+// explicit open modes, unbuffered (O_DIRECT) opening, exclusive opening through an
+// advisory lock, and errors raised as CFileException.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+class CFileException : public std::exception {
+public:
+    enum Cause {
+        none,
+        genericException,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,
+        directoryFull,
+        badSeek,
+        hardIO,
+        sharingViolation,
+        lockViolation,
+        diskFull,
+        endOfFile,
+    };
+
+    CFileException(Cause cause, int osError, std::string path);
+
+    // Maps an errno value to the cause that describes it best.
+    static Cause CauseFromErrno(int osError);
+
+    Cause m_cause;
+    int m_lOsError;
+    std::string m_strFileName;
+
+    // "<what went wrong> (<OS error text>): <path>", for the error box.
+    const std::string& Description() const { return m_description; }
+    const char* what() const noexcept override { return m_description.c_str(); }
+
+private:
+    std::string m_description;
+};
+
+class CFile {
+public:
+    enum OpenFlags : unsigned {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        // Without a share flag the file is opened exclusively: an advisory lock is
+        // taken at once, and the open fails when somebody else holds one.
+        shareDenyNone = 0x0040,
+        osNoBuffer = 0x10000,
+    };
+    enum SeekPosition { begin = 0, current = 1, end = 2 };
+
+    CFile() = default;
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+    // Closes the file if it is still open; a failing close is not reported here.
+    ~CFile();
+
+    // Never creates or truncates. Returns false on any failure, and the object stays
+    // closed; when error is given it is filled with the cause.
+    bool Open(const std::string& path, unsigned flags, CFileException* error = nullptr);
+
+    // The following throw CFileException on an OS error.
+    std::uint64_t Seek(std::int64_t offset, SeekPosition from);
+    void SeekToBegin() { Seek(0, begin); }
+    // Returns the count read, 0 at the end of the file.
+    unsigned Read(void* buffer, unsigned count);
+    // A short write is an error (diskFull).
+    void Write(const void* buffer, unsigned count);
+    std::uint64_t GetLength() const;
+    // Marks the object closed first, then throws if the OS reported an error.
+    void Close();
+
+    bool IsOpen() const { return m_fd >= 0; }
+    const std::string& GetFilePath() const { return m_strFileName; }
+
+private:
+    [[noreturn]] void ThrowErrno(int osError) const;
+
+    int m_fd = -1;
+    std::string m_strFileName;
+};

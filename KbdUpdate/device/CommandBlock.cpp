@@ -1,0 +1,99 @@
+#include "CommandBlock.h"
+
+#include "Mailbox.h"
+#include "WriteEnableKey.h"
+
+#include <algorithm>
+#include <cstring>
+
+static_assert(kWriteEnableKey.size() == kWriteEnableKeyLength);
+
+alignas(kBlockAlignment) CommandBlock g_command{};
+
+void PutU16LE(CommandBlock& block, std::size_t offset, std::uint16_t value) {
+    block.bytes.at(offset) = static_cast<std::uint8_t>(value & 0xFF);
+    block.bytes.at(offset + 1) = static_cast<std::uint8_t>(value >> 8);
+}
+
+std::uint16_t GetU16LE(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+namespace {
+
+void StartBlock(CommandBlock& block, CommandCode code) {
+    block.bytes.fill(0);
+    PutU16LE(block, 0, code);
+}
+
+} // namespace
+
+void BuildWriteEnable(CommandBlock& block) {
+    StartBlock(block, CMD_WRITE_ENABLE);
+    std::ranges::copy(kWriteEnableKey, block.bytes.begin() + 2);
+}
+
+void BuildSetAddress(CommandBlock& block, std::span<const std::uint8_t, kAddressLength> address) {
+    StartBlock(block, CMD_SET_ADDRESS);
+    std::ranges::copy(address, block.bytes.begin() + 2);
+}
+
+void BuildGetAddress(CommandBlock& block, const Address& cachedAddress) {
+    StartBlock(block, CMD_GET_ADDRESS);
+    std::ranges::copy(cachedAddress, block.bytes.begin() + 2);
+}
+
+void BuildSetBatteryCapacity(CommandBlock& block, std::uint8_t capacityUnits) {
+    StartBlock(block, CMD_SET_BATTERY_CAPACITY);
+    block.bytes[2] = capacityUnits;
+}
+
+void BuildGetBatteryCapacity(CommandBlock& block) { StartBlock(block, CMD_GET_BATTERY_CAPACITY); }
+
+void BuildEraseFlash(CommandBlock& block, std::uint16_t pageCount) {
+    StartBlock(block, CMD_ERASE_FLASH);
+    PutU16LE(block, 4, pageCount);
+}
+
+void BuildWritePage(CommandBlock& block, std::uint16_t pageNumber, const Page& data) {
+    StartBlock(block, CMD_WRITE_PAGE);
+    PutU16LE(block, 2, pageNumber);
+    std::ranges::copy(data, block.bytes.begin() + 4);
+}
+
+void BuildGetModuleInfo(CommandBlock& block, std::uint16_t selector) {
+    StartBlock(block, CMD_GET_MODULE_INFO);
+    PutU16LE(block, 2, selector);
+}
+
+int SendWriteEnable() {
+    BuildWriteEnable(g_command);
+    return g_pfnWriteBlock(g_command) ? 0 : 1;
+}
+
+Address ReplyAddress(const CommandBlock& reply) {
+    Address address;
+    std::copy_n(reply.bytes.begin(), kAddressLength, address.begin());
+    return address;
+}
+
+std::uint8_t ReplyBatteryCapacity(const CommandBlock& reply) { return reply.bytes[0]; }
+
+ModuleInfoReply::ModuleInfoReply(const CommandBlock& reply) {
+    std::copy_n(reply.bytes.begin(), kKeptBytes, m_bytes.begin());
+}
+
+bool ModuleInfoReply::TagEquals(std::string_view expected) const {
+    const auto tagArea = std::span(m_bytes).subspan(kTagOffset);
+    const auto terminator = std::ranges::find(tagArea, std::uint8_t{0});
+    if (terminator == tagArea.end())
+        return false;
+    const auto tagLength = static_cast<std::size_t>(terminator - tagArea.begin());
+    return tagLength == expected.size() &&
+           std::memcmp(tagArea.data(), expected.data(), tagLength) == 0;
+}
+
+std::array<std::uint16_t, 3> ModuleInfoReply::Version() const {
+    return {GetU16LE(m_bytes, kVersionOffset), GetU16LE(m_bytes, kVersionOffset + 2),
+            GetU16LE(m_bytes, kVersionOffset + 4)};
+}

@@ -1,0 +1,24 @@
+// The keyboard's mailbox: the first 512 bytes of VARARIVE.SYS, written and read
+// at offset 0 through the unbuffered file g_mailboxFile.
+#pragma once
+
+#include "CFile.h"
+#include "CommandBlock.h"
+
+inline constexpr char kMailboxFileName[] = "VARARIVE.SYS";
+// Read-write, unbuffered, exclusive; must exist.
+inline constexpr unsigned kMailboxOpenFlags = CFile::modeReadWrite | CFile::osNoBuffer;
+
+using PFN_WRITE_BLOCK = bool (*)(const CommandBlock& block);
+using PFN_READ_BLOCK = bool (*)(CommandBlock& block);
+
+extern CFile g_mailboxFile;
+// Null until the first successful Connect; never cleared afterwards.
+extern PFN_WRITE_BLOCK g_pfnWriteBlock;
+extern PFN_READ_BLOCK g_pfnReadBlock;
+
+// True when the whole block was written at offset 0; every error gives false.
+bool MailboxWriteBlock(const CommandBlock& block);
+// True when at least one byte arrived; false when closed or at the end of the file.
+// Device errors escape as CFileException.
+bool MailboxReadBlock(CommandBlock& block);

@@ -1,0 +1,14 @@
+// The platform's list of mounted volumes with their labels.
+#pragma once
+
+#include "DriveDiscovery.h"
+
+#include <optional>
+#include <string>
+
+// Mounted filesystems in mount-table order.
+std::vector<MountedVolume> EnumerateMountedVolumes();
+
+// Reads the filesystem label straight from a block device; nullopt when the device
+// cannot be probed or carries no label.
+std::optional<std::string> ReadBlockDeviceLabel(const std::string& devicePath);
