@@ -48,7 +48,9 @@ void BuildSetBatteryCapacity(CommandBlock& block, std::uint8_t capacityUnits) {
     block.bytes[2] = capacityUnits;
 }
 
-void BuildGetBatteryCapacity(CommandBlock& block) { StartBlock(block, CMD_GET_BATTERY_CAPACITY); }
+void BuildGetBatteryCapacity(CommandBlock& block) {
+    StartBlock(block, CMD_GET_BATTERY_CAPACITY);
+}
 
 void BuildEraseFlash(CommandBlock& block, std::uint16_t pageCount) {
     StartBlock(block, CMD_ERASE_FLASH);
@@ -77,7 +79,9 @@ Address ReplyAddress(const CommandBlock& reply) {
     return address;
 }
 
-std::uint8_t ReplyBatteryCapacity(const CommandBlock& reply) { return reply.bytes[0]; }
+std::uint8_t ReplyBatteryCapacity(const CommandBlock& reply) {
+    return reply.bytes[0];
+}
 
 ModuleInfoReply::ModuleInfoReply(const CommandBlock& reply) {
     std::copy_n(reply.bytes.begin(), kKeptBytes, m_bytes.begin());

@@ -1,0 +1,194 @@
+#include "CFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+const char* CauseText(CFileException::Cause cause) {
+    switch (cause) {
+    case CFileException::none:
+        return "No error occurred";
+    case CFileException::fileNotFound:
+        return "The file could not be found";
+    case CFileException::badPath:
+        return "All or part of the path is invalid";
+    case CFileException::tooManyOpenFiles:
+        return "Too many files are open";
+    case CFileException::accessDenied:
+        return "Access to the file was denied";
+    case CFileException::invalidFile:
+        return "The file could not be used";
+    case CFileException::directoryFull:
+        return "There are no more directory entries";
+    case CFileException::badSeek:
+        return "The file position could not be set";
+    case CFileException::hardIO:
+        return "A device error occurred while the file was accessed";
+    case CFileException::sharingViolation:
+        return "The file is in use by another program";
+    case CFileException::lockViolation:
+        return "The file is locked";
+    case CFileException::diskFull:
+        return "Not all of the data could be written";
+    case CFileException::endOfFile:
+        return "The end of the file was reached";
+    case CFileException::genericException:
+        break;
+    }
+    return "An unspecified error occurred";
+}
+
+} // namespace
+
+CFileException::CFileException(Cause cause, int osError, std::string path)
+    : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(path)) {
+    m_description = CauseText(cause);
+    if (osError != 0)
+        m_description += std::string(" (") + std::strerror(osError) + ")";
+    if (!m_strFileName.empty())
+        m_description += ": " + m_strFileName;
+}
+
+CFileException::Cause CFileException::CauseFromErrno(int osError) {
+    switch (osError) {
+    case 0:
+        return none;
+    case ENOENT:
+        return fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return badPath;
+    case EMFILE:
+    case ENFILE:
+        return tooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return accessDenied;
+    case EBADF:
+    case EINVAL:
+        return invalidFile;
+    case ESPIPE:
+        return badSeek;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+        return hardIO;
+    case EWOULDBLOCK:
+    case ETXTBSY:
+        return sharingViolation;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return diskFull;
+    default:
+        return genericException;
+    }
+}
+
+CFile::~CFile() {
+    if (IsOpen())
+        ::close(m_fd);
+}
+
+bool CFile::Open(const std::string& path, unsigned flags, CFileException* error) {
+    const auto fail = [&](int osError) {
+        if (error)
+            *error = CFileException(CFileException::CauseFromErrno(osError), osError, path);
+        return false;
+    };
+    if (IsOpen())
+        return fail(EBUSY);
+
+    int mode = O_RDONLY;
+    if (flags & modeReadWrite)
+        mode = O_RDWR;
+    else if (flags & modeWrite)
+        mode = O_WRONLY;
+    if (flags & osNoBuffer)
+        mode |= O_DIRECT;
+    // Opening a FIFO for reading would wait for a writer; nothing we open is one.
+    const int fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return fail(errno);
+
+    struct stat info {};
+    const int osError = ::fstat(fd, &info) != 0 ? errno
+                        : S_ISDIR(info.st_mode) ? EISDIR
+                        : S_ISREG(info.st_mode) ? 0
+                                                : EINVAL;
+    if (osError != 0) {
+        ::close(fd);
+        return fail(osError);
+    }
+    // Back to blocking transfers now that the open cannot hang any more.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+
+    if (!(flags & shareDenyNone) && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int lockError = errno;
+        ::close(fd);
+        return fail(lockError);
+    }
+    m_fd = fd;
+    m_strFileName = path;
+    return true;
+}
+
+void CFile::ThrowErrno(int osError) const {
+    throw CFileException(CFileException::CauseFromErrno(osError), osError, m_strFileName);
+}
+
+std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
+    const off_t position = ::lseek(m_fd, offset, from);
+    if (position < 0)
+        ThrowErrno(errno);
+    return static_cast<std::uint64_t>(position);
+}
+
+unsigned CFile::Read(void* buffer, unsigned count) {
+    ssize_t got;
+    do {
+        got = ::read(m_fd, buffer, count);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+        ThrowErrno(errno);
+    return static_cast<unsigned>(got);
+}
+
+void CFile::Write(const void* buffer, unsigned count) {
+    ssize_t put;
+    do {
+        put = ::write(m_fd, buffer, count);
+    } while (put < 0 && errno == EINTR);
+    if (put < 0)
+        ThrowErrno(errno);
+    if (static_cast<unsigned>(put) != count)
+        throw CFileException(CFileException::diskFull, 0, m_strFileName);
+}
+
+std::uint64_t CFile::GetLength() const {
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0)
+        ThrowErrno(errno);
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+void CFile::Close() {
+    if (!IsOpen())
+        return;
+    const int fd = std::exchange(m_fd, -1);
+    const std::string path = std::exchange(m_strFileName, {});
+    if (::close(fd) != 0) {
+        const int osError = errno;
+        throw CFileException(CFileException::CauseFromErrno(osError), osError, path);
+    }
+}

@@ -1,0 +1,25 @@
+#include "Mailbox.h"
+
+CFile g_mailboxFile;
+PFN_WRITE_BLOCK g_pfnWriteBlock = nullptr;
+PFN_READ_BLOCK g_pfnReadBlock = nullptr;
+
+bool MailboxWriteBlock(const CommandBlock& block) {
+    if (!g_mailboxFile.IsOpen())
+        return false;
+    try {
+        g_mailboxFile.SeekToBegin();
+        g_mailboxFile.Write(block.bytes.data(), kBlockSize);
+        return true;
+    } catch (const CFileException&) {
+        // The keyboard did not take the block; that is all a sender needs to know.
+        return false;
+    }
+}
+
+bool MailboxReadBlock(CommandBlock& block) {
+    if (!g_mailboxFile.IsOpen())
+        return false;
+    g_mailboxFile.SeekToBegin();
+    return g_mailboxFile.Read(block.bytes.data(), kBlockSize) > 0;
+}

@@ -1,0 +1,57 @@
+// The main window: Connect/Disconnect, the keyboard's information, the three
+// Change buttons and the activity log.
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+class CFile;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class CKestaKeyboardUpdateDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CKestaKeyboardUpdateDlg(QWidget* parent = nullptr);
+    ~CKestaKeyboardUpdateDlg() override;
+
+    // Button handlers; the buttons reach them through the handler guard.
+    void OnBnClickedConnect();
+    void OnBnClickedChangeAddress();
+    void OnBnClickedChangeBattery();
+    void OnBnClickedChangeFirmware();
+    // Commands of the window menu (the About item).
+    void OnSysCommand(unsigned id);
+
+    // Keyboard information (operations/DeviceInfo.cpp).
+    void RefreshDeviceInfo();
+    void ClearDeviceInfo();
+    // Erases the flash and writes the open image (operations/FirmwareUpdate.cpp).
+    void WriteFirmware(CFile& image);
+
+    // Appends one time-stamped line to the activity log. The message is 8-bit text.
+    void AddLog(const std::string& message);
+
+    // A control of the window by its id, or nullptr.
+    QWidget* GetDlgItem(int id) const;
+
+    // The clock AddLog stamps its lines with; tests install a fixed one.
+    using LogClock = std::time_t (*)();
+    void SetLogClock(LogClock clock) { m_logClock = clock; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QIcon m_hIcon;
+    QPushButton* m_btnConnect = nullptr;
+    QLineEdit* m_editAddress = nullptr;
+    QPlainTextEdit* m_editLog = nullptr;
+    LogClock m_logClock = nullptr;
+};

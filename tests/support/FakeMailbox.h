@@ -1,0 +1,38 @@
+// A scripted stand-in for the keyboard's mailbox, installed in the block routine
+// pointers: it records every block written and answers reads from a script.
+#pragma once
+
+#include "Mailbox.h"
+
+#include <functional>
+#include <vector>
+
+class FakeMailbox {
+public:
+    // Decides the outcome of a write; the default accepts every block.
+    using WriteHandler = std::function<bool(const CommandBlock& block)>;
+    // Fills the reply and decides the outcome of a read (it may also throw).
+    using ReadHandler = std::function<bool(CommandBlock& reply)>;
+
+    // Installs the fake in g_pfnWriteBlock/g_pfnReadBlock; the previous routines come
+    // back when the fake is destroyed. Only one fake may be installed at a time.
+    FakeMailbox();
+    ~FakeMailbox();
+    FakeMailbox(const FakeMailbox&) = delete;
+    FakeMailbox& operator=(const FakeMailbox&) = delete;
+
+    WriteHandler onWrite;
+    ReadHandler onRead;
+
+    // Every block handed to the write routine, in order, whatever the outcome.
+    std::vector<CommandBlock> written;
+    // The number of reads asked for.
+    int reads = 0;
+
+private:
+    PFN_WRITE_BLOCK m_savedWrite;
+    PFN_READ_BLOCK m_savedRead;
+};
+
+// Command code of a block (bytes 0-1).
+std::uint16_t CodeOf(const CommandBlock& block);
