@@ -1,5 +1,5 @@
 // The image as it is checked, read and cut into pages before anything is erased.
-#include "FirmwareImage.h"
+#include "FlashImage.h"
 #include "CFile.h"
 #include "ImageFiles.h"
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<std::uint16_t> PagesInSendingOrder(const FirmwareImage& image) {
+std::vector<std::uint16_t> PagesInSendingOrder(const FlashImage& image) {
     std::vector<std::uint16_t> pages;
     for (std::uint32_t index = 0; index < image.PageCount(); ++index)
         pages.push_back(image.PageSentAt(index));
@@ -50,18 +50,18 @@ TEST(ImageSizeErrorTest, AcceptsEverythingInBetween) {
         EXPECT_EQ(ImageSizeError(length), "") << length << " bytes";
 }
 
-TEST(FirmwareImageTest, SendsTheFirstTwoPagesLast) {
+TEST(FlashImageTest, SendsTheFirstTwoPagesLast) {
     const std::vector<std::pair<std::size_t, std::vector<std::uint16_t>>> cases = {
         {513, {2, 0, 1}},     {768, {2, 0, 1}},        {1000, {2, 3, 0, 1}},
         {1024, {2, 3, 0, 1}}, {1025, {2, 3, 4, 0, 1}},
     };
     for (const auto& [length, order] : cases)
-        EXPECT_EQ(PagesInSendingOrder(FirmwareImage(PatternImage(length))), order)
+        EXPECT_EQ(PagesInSendingOrder(FlashImage(PatternImage(length))), order)
             << length << " bytes";
 }
 
-TEST(FirmwareImageTest, SendsEveryPageOfTheLargestImageOnce) {
-    const FirmwareImage image{std::vector<std::uint8_t>(kMaxImageBytes)};
+TEST(FlashImageTest, SendsEveryPageOfTheLargestImageOnce) {
+    const FlashImage image{std::vector<std::uint8_t>(kMaxImageBytes)};
     const std::vector<std::uint16_t> sent = PagesInSendingOrder(image);
 
     std::vector<std::uint16_t> expected(kMaxImagePages - 2);
@@ -71,9 +71,9 @@ TEST(FirmwareImageTest, SendsEveryPageOfTheLargestImageOnce) {
     EXPECT_EQ(sent, expected);
 }
 
-TEST(FirmwareImageTest, PadsTheLastPageWithZeros) {
+TEST(FlashImageTest, PadsTheLastPageWithZeros) {
     const std::vector<std::uint8_t> bytes = PatternImage(1000);
-    const FirmwareImage image(bytes);
+    const FlashImage image(bytes);
 
     const Page last = image.PageData(3);
     EXPECT_TRUE(std::equal(last.begin(), last.begin() + 232, bytes.begin() + 768));

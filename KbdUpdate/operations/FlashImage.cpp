@@ -1,4 +1,4 @@
-#include "FirmwareImage.h"
+#include "FlashImage.h"
 
 #include "CFile.h"
 
@@ -40,28 +40,28 @@ std::optional<std::vector<std::uint8_t>> ReadImage(CFile& file, std::uint64_t im
     return bytes;
 }
 
-FirmwareImage::FirmwareImage(std::vector<std::uint8_t> bytes)
+FlashImage::FlashImage(std::vector<std::uint8_t> bytes)
     : m_bytes(std::move(bytes)), m_pageCount(static_cast<std::uint16_t>(::PageCount(Length()))) {
     if (const std::string refusal = ImageSizeError(Length()); !refusal.empty())
         throw std::invalid_argument(refusal);
 }
 
-std::uint16_t FirmwareImage::PageSentAt(std::uint32_t index) const {
+std::uint16_t FlashImage::PageSentAt(std::uint32_t index) const {
     return static_cast<std::uint16_t>((index + 2) % m_pageCount);
 }
 
-std::span<const std::uint8_t> FirmwareImage::PageBytes(std::uint16_t pageNumber) const {
+std::span<const std::uint8_t> FlashImage::PageBytes(std::uint16_t pageNumber) const {
     const std::size_t offset = std::size_t{pageNumber} * kPageSize;
     return std::span(m_bytes).subspan(offset, std::min(kPageSize, m_bytes.size() - offset));
 }
 
-Page FirmwareImage::PageData(std::uint16_t pageNumber) const {
+Page FlashImage::PageData(std::uint16_t pageNumber) const {
     Page page{};
     std::ranges::copy(PageBytes(pageNumber), page.begin());
     return page;
 }
 
-std::uint32_t FirmwareImage::BytesInPage(std::uint16_t pageNumber) const {
+std::uint32_t FlashImage::BytesInPage(std::uint16_t pageNumber) const {
     return static_cast<std::uint32_t>(PageBytes(pageNumber).size());
 }
 

@@ -32,10 +32,10 @@ std::string ImageSizeError(std::uint64_t imageLength);
 std::optional<std::vector<std::uint8_t>> ReadImage(CFile& file, std::uint64_t imageLength);
 
 // The image in memory, between its size check and the last page sent.
-class FirmwareImage {
+class FlashImage {
 public:
     // bytes must hold more than two pages and at most kMaxImagePages pages.
-    explicit FirmwareImage(std::vector<std::uint8_t> bytes);
+    explicit FlashImage(std::vector<std::uint8_t> bytes);
 
     std::uint64_t Length() const { return m_bytes.size(); }
     std::uint16_t PageCount() const { return m_pageCount; }
