@@ -34,7 +34,7 @@ TEST_P(CloseDuringWrite, TakesEffectOnceTheWritingHasEnded) {
         }
         return true;
     };
-    QObject::connect(&dlg, &QDialog::finished, [&] { logWhenClosed = LogMessages(); });
+    QObject::connect(&dlg, &QDialog::finished, [&] { logWhenClosed = Log(); });
     dlg.hide();
     QTimer::singleShot(0, &dlg, [this] { ClickChangeFirmware(); });
 
@@ -47,7 +47,7 @@ TEST_P(CloseDuringWrite, TakesEffectOnceTheWritingHasEnded) {
         "Flash erase finished successfully.", "Writing flash memory started.",
         "Writing flash memory finished successfully.",
     };
-    EXPECT_EQ(LogMessages(), wholeRun);
+    EXPECT_EQ(Log(), wholeRun);
     EXPECT_EQ(mailbox.written.size(), 3 + 4 + RefreshCodes().size());
     EXPECT_EQ(dlg.isVisible(), !row.hidesWindow);
     if (row.hidesWindow)

@@ -3,13 +3,8 @@
 #include "ProgressDialog.h"
 #include "resource.h"
 
-#include <QFileDialog>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QTest>
 #include <cstring>
 
 namespace {
@@ -62,7 +57,7 @@ bool FirmwareUpdateTest::AcceptBlock(const CommandBlock& block) {
 void FirmwareUpdateTest::ObserveFirstPage() {
     FirstPageView view;
     view.mainWindowEnabled = dlg.isEnabled();
-    view.connectEnabled = ConnectEnabled();
+    view.connectEnabled = IsEnabled(dlg, IDC_CONNECT);
     const QRect main = dlg.frameGeometry();
     view.expectedPosition = {main.left(), main.top() + main.height() / 2};
     if (CProgressDialog* progress = ProgressWindow()) {
@@ -70,7 +65,6 @@ void FirmwareUpdateTest::ObserveFirstPage() {
         view.progressEnabled = progress->isEnabled();
         view.progressCaption = progress->windowTitle();
         view.progressPosition = progress->frameGeometry().topLeft();
-        view.progressSize = progress->size();
         view.barValue = progress->m_progress->value();
         QObject::connect(progress->m_progress, &QProgressBar::valueChanged,
                          [this](int value) { barValues.push_back(value); });
@@ -78,44 +72,10 @@ void FirmwareUpdateTest::ObserveFirstPage() {
     firstPage = view;
 }
 
-void FirmwareUpdateTest::ClickChangeFirmware() {
-    QTest::mouseClick(dlg.GetDlgItem(IDC_CHANGE_FIRMWARE), Qt::LeftButton);
-}
-
-void FirmwareUpdateTest::ChooseFile(const std::string& path) {
-    boxes.Answer([path](QWidget& box) {
-        auto* dialog = qobject_cast<QFileDialog*>(&box);
-        if (!dialog)
-            return false;
-        dialog->selectFile(QString::fromStdString(path));
-        dialog->accept();
-        return true;
-    });
-}
-
-void FirmwareUpdateTest::CancelFileDialog() {
-    boxes.Answer(ModalBoxes::PressKey(Qt::Key_Escape));
-}
-
 std::vector<std::uint8_t> FirmwareUpdateTest::ChooseImage(std::size_t length) {
     std::vector<std::uint8_t> image = PatternImage(length);
-    ChooseFile(files.Write("firmware.bin", image));
+    boxes.Answer(ChooseFile(files.Write("firmware.bin", image)));
     return image;
-}
-
-std::vector<std::string> FirmwareUpdateTest::LogMessages() const {
-    const auto* log = qobject_cast<QPlainTextEdit*>(dlg.GetDlgItem(IDC_LOG));
-    const QString text = log->toPlainText();
-    std::vector<std::string> messages;
-    if (text.isEmpty())
-        return messages;
-    static const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d: "));
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line.remove(QLatin1Char('\r'));
-        EXPECT_TRUE(stamp.match(line).hasMatch()) << line.toStdString();
-        messages.push_back(line.mid(10).toStdString());
-    }
-    return messages;
 }
 
 std::vector<std::uint16_t> FirmwareUpdateTest::CodesSent() const {
@@ -123,14 +83,6 @@ std::vector<std::uint16_t> FirmwareUpdateTest::CodesSent() const {
     for (const CommandBlock& block : mailbox.written)
         codes.push_back(CodeOf(block));
     return codes;
-}
-
-bool FirmwareUpdateTest::ConnectEnabled() const {
-    return dlg.GetDlgItem(IDC_CONNECT)->isEnabled();
-}
-
-QString FirmwareUpdateTest::FieldText(int id) const {
-    return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id))->text();
 }
 
 CProgressDialog* FirmwareUpdateTest::ProgressWindow() const {

@@ -1,16 +1,17 @@
 // The main window over a scripted mailbox, with what a firmware update test reads
-// back: the blocks sent, the log, the file dialog and the windows during the loop.
+// back: the blocks sent, the bar, and the windows as the first page went out.
 #pragma once
 
 #include "FakeMailbox.h"
 #include "ImageFiles.h"
 #include "KestaKeyboardUpdateDlg.h"
 #include "ModalBox.h"
+#include "WindowProbe.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
 #include <QPoint>
-#include <QSize>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,31 +31,22 @@ struct FirstPageView {
     bool progressEnabled = false;
     QString progressCaption;
     QPoint progressPosition;
-    QSize progressSize;
+    QPoint expectedPosition; // the main window's left edge, at its vertical middle
     int barValue = -1;
-    QPoint expectedPosition; // main window's left edge, its vertical middle
 };
 
 class FirmwareUpdateTest : public ::testing::Test {
 protected:
     FirmwareUpdateTest();
 
-    // Clicks the Change button beside "Firmware version:"; returns when its handler has.
-    void ClickChangeFirmware();
-    // Answers the file dialog with this path, or cancels it.
-    void ChooseFile(const std::string& path);
-    void CancelFileDialog();
+    void ClickChangeFirmware() { Click(dlg, IDC_CHANGE_FIRMWARE); }
     // Writes a pattern image of this length and chooses it in the file dialog.
     std::vector<std::uint8_t> ChooseImage(std::size_t length);
-
     // Makes the write of the block with this index (0 = first block sent) fail.
     void FailBlock(std::size_t index) { m_failingBlock = index; }
 
-    // The log's lines without their "HH:MM:SS: " stamps.
-    std::vector<std::string> LogMessages() const;
+    std::vector<std::string> Log() const { return LogMessages(dlg); }
     std::vector<std::uint16_t> CodesSent() const;
-    bool ConnectEnabled() const;
-    QString FieldText(int id) const;
     CProgressDialog* ProgressWindow() const;
 
     FakeMailbox mailbox;

@@ -61,12 +61,12 @@ TEST_P(WritesImage, ErasesForTheImageThenSendsItsPagesWithTheFirstTwoLast) {
     for (std::size_t k = 0; k < row.pages.size(); ++k)
         ExpectPageBlock(mailbox.written[3 + k], row.pages[k], image);
 
-    EXPECT_EQ(LogMessages(), kSuccessLog);
+    EXPECT_EQ(Log(), kSuccessLog);
     EXPECT_EQ(barValues, row.bar);
     EXPECT_TRUE(dlg.isEnabled());
-    EXPECT_TRUE(ConnectEnabled());
+    EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));
     EXPECT_EQ(ProgressWindow(), nullptr);
-    EXPECT_EQ(FieldText(IDC_FW_VERSION), kVersionAfter);
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,10 +106,10 @@ TEST_P(RefusesImage, BeforeAnythingIsErased) {
     ClickChangeFirmware();
 
     EXPECT_EQ(CodesSent(), std::vector<std::uint16_t>{CMD_WRITE_ENABLE});
-    EXPECT_EQ(LogMessages(), (std::vector<std::string>{kOpened, row.error}));
-    EXPECT_TRUE(ConnectEnabled());
+    EXPECT_EQ(Log(), (std::vector<std::string>{kOpened, row.error}));
+    EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));
     EXPECT_TRUE(dlg.isEnabled());
-    EXPECT_EQ(FieldText(IDC_FW_VERSION), kVersionBefore);
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,11 +144,11 @@ TEST_P(StopsAfterFailure, SendsNothingMoreAndReadsTheFieldsAgain) {
 
     EXPECT_EQ(CodesSent(), Concat(row.codesBeforeRefresh, RefreshCodes()));
     EXPECT_EQ(PageNumbersSent(mailbox.written), row.pagesSent);
-    EXPECT_EQ(LogMessages(), row.log);
+    EXPECT_EQ(Log(), row.log);
     EXPECT_TRUE(dlg.isEnabled());
-    EXPECT_TRUE(ConnectEnabled());
+    EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));
     EXPECT_EQ(ProgressWindow(), nullptr);
-    EXPECT_EQ(FieldText(IDC_FW_VERSION), kVersionAfter);
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,7 +174,7 @@ TEST_F(FirmwareUpdateTest, WriteModeRefusedShowsTheErrorThenLogsIt) {
     FailBlock(0);
     std::vector<std::string> logWhileBoxOpen;
     boxes.Answer([&](QWidget& box) {
-        logWhileBoxOpen = LogMessages();
+        logWhileBoxOpen = Log();
         return ModalBoxes::Press(QMessageBox::Ok)(box);
     });
 
@@ -186,7 +186,7 @@ TEST_F(FirmwareUpdateTest, WriteModeRefusedShowsTheErrorThenLogsIt) {
     EXPECT_EQ(boxes.Seen()[0].icon, QMessageBox::NoIcon);
     EXPECT_EQ(boxes.Seen()[0].buttons, QStringList{"OK"});
     EXPECT_TRUE(logWhileBoxOpen.empty());
-    EXPECT_EQ(LogMessages(), std::vector<std::string>{"ERROR! Can't switch to write mode!"});
+    EXPECT_EQ(Log(), std::vector<std::string>{"ERROR! Can't switch to write mode!"});
     EXPECT_EQ(CodesSent(), std::vector<std::uint16_t>{CMD_WRITE_ENABLE});
 }
 
@@ -205,16 +205,16 @@ TEST_F(FirmwareUpdateTest, CancelledFileDialogLeavesOnlyTheWriteEnable) {
     EXPECT_EQ(boxes.Seen()[0].className, "QFileDialog");
     EXPECT_EQ(filtersShown, (QStringList{"*.bin", "*.*"}));
     EXPECT_EQ(CodesSent(), std::vector<std::uint16_t>{CMD_WRITE_ENABLE});
-    EXPECT_TRUE(LogMessages().empty());
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(FirmwareUpdateTest, FileThatCannotBeOpenedIsNamedInTheLog) {
     const std::string path = files.Missing("removed.bin");
-    ChooseFile(path);
+    boxes.Answer(ChooseFile(path));
 
     ClickChangeFirmware();
 
-    EXPECT_EQ(LogMessages(), std::vector<std::string>{"ERROR! File open failed (" + path + ")!"});
+    EXPECT_EQ(Log(), std::vector<std::string>{"ERROR! File open failed (" + path + ")!"});
     EXPECT_EQ(CodesSent(), std::vector<std::uint16_t>{CMD_WRITE_ENABLE});
     EXPECT_EQ(boxes.Seen().size(), 1u) << "no message box after the file dialog";
 }
@@ -224,14 +224,14 @@ TEST_F(FirmwareUpdateTest, ImageThatReadsShorterThanItsLengthIsRefusedBeforeTheE
     const std::string path = "/sys/devices/system/cpu/online";
     if (!std::filesystem::exists(path) || std::filesystem::file_size(path) <= 512)
         GTEST_SKIP() << path << " is not a short-reading file here";
-    ChooseFile(path);
+    boxes.Answer(ChooseFile(path));
 
     ClickChangeFirmware();
 
-    EXPECT_EQ(LogMessages(), (std::vector<std::string>{kOpened, "ERROR! Failed to read file!"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{kOpened, "ERROR! Failed to read file!"}));
     EXPECT_EQ(CodesSent(), Concat({CMD_WRITE_ENABLE}, RefreshCodes()));
-    EXPECT_TRUE(ConnectEnabled());
-    EXPECT_EQ(FieldText(IDC_FW_VERSION), kVersionAfter);
+    EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionAfter);
 }
 
 } // namespace
