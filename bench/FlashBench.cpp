@@ -146,9 +146,8 @@ int Run(const Options& options) {
     QCoreApplication::processEvents();
 
     const unsigned blocks = image.PageCount() + 2;
-    std::printf("Flash write of a %u-page image (%llu bytes): %u blocks to %s\n",
-                image.PageCount(), static_cast<unsigned long long>(image.Length()), blocks,
-                mailboxPath.c_str());
+    std::printf("Flash write of a %u-page image (%llu bytes): %u blocks to %s\n", image.PageCount(),
+                static_cast<unsigned long long>(image.Length()), blocks, mailboxPath.c_str());
     std::printf("%-6s %18s %22s %8s\n", "round", "WriteFirmware [s]", "plain O_DIRECT [s]",
                 "ratio");
     std::vector<double> real, plain;

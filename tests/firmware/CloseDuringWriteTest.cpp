@@ -16,8 +16,8 @@ struct CloseRow {
     bool hidesWindow;
 };
 
-class CloseDuringWrite : public FirmwareUpdateTest, public ::testing::WithParamInterface<CloseRow> {
-};
+class CloseDuringWrite : public FirmwareUpdateTest,
+                         public ::testing::WithParamInterface<CloseRow> {};
 
 TEST_P(CloseDuringWrite, TakesEffectOnceTheWritingHasEnded) {
     const CloseRow& row = GetParam();
@@ -43,8 +43,10 @@ TEST_P(CloseDuringWrite, TakesEffectOnceTheWritingHasEnded) {
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(visibleAtPage, std::vector<bool>(4, true));
     const std::vector<std::string> wholeRun = {
-        "File opened successfully.",         "Flash erase started.",
-        "Flash erase finished successfully.", "Writing flash memory started.",
+        "File opened successfully.",
+        "Flash erase started.",
+        "Flash erase finished successfully.",
+        "Writing flash memory started.",
         "Writing flash memory finished successfully.",
     };
     EXPECT_EQ(Log(), wholeRun);
@@ -56,16 +58,16 @@ TEST_P(CloseDuringWrite, TakesEffectOnceTheWritingHasEnded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, CloseDuringWrite,
-    ::testing::Values(
-        CloseRow{"CloseBox", [](CKestaKeyboardUpdateDlg& dlg) { dlg.windowHandle()->close(); },
-                 true},
-        CloseRow{"ApplicationQuit",
-                 [](CKestaKeyboardUpdateDlg&) {
-                     QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
-                 },
-                 true},
-        CloseRow{"EventLoopExit", [](CKestaKeyboardUpdateDlg&) { QCoreApplication::exit(0); },
-                 false}),
+    ::testing::Values(CloseRow{"CloseBox",
+                               [](CKestaKeyboardUpdateDlg& dlg) { dlg.windowHandle()->close(); },
+                               true},
+                      CloseRow{"ApplicationQuit",
+                               [](CKestaKeyboardUpdateDlg&) {
+                                   QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+                               },
+                               true},
+                      CloseRow{"EventLoopExit",
+                               [](CKestaKeyboardUpdateDlg&) { QCoreApplication::exit(0); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -69,12 +69,13 @@ TEST_P(WritesImage, ErasesForTheImageThenSendsItsPagesWithTheFirstTwoLast) {
     EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Images, WritesImage,
-    ::testing::Values(ImageRow{1000, 4, {2, 3, 0, 1}, {25, 48, 74, 100}},
-                      ImageRow{768, 3, {2, 0, 1}, {33, 66, 100}},
-                      ImageRow{1024, 4, {2, 3, 0, 1}, {25, 50, 75, 100}}),
-    [](const auto& info) { return std::to_string(info.param.length) + "Bytes"; });
+INSTANTIATE_TEST_SUITE_P(Images, WritesImage,
+                         ::testing::Values(ImageRow{1000, 4, {2, 3, 0, 1}, {25, 48, 74, 100}},
+                                           ImageRow{768, 3, {2, 0, 1}, {33, 66, 100}},
+                                           ImageRow{1024, 4, {2, 3, 0, 1}, {25, 50, 75, 100}}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.length) + "Bytes";
+                         });
 
 TEST_F(FirmwareUpdateTest, PageLoopRunsUnderTheProgressWindowWithTheMainWindowDisabled) {
     ChooseImage(1000);

@@ -1,5 +1,7 @@
 #include "WindowProbe.h"
 
+#include "resource.h"
+
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,7 +41,8 @@ ModalBoxes::Action ChooseFile(const std::string& path) {
         if (!dialog)
             return false;
         dialog->selectFile(QString::fromStdString(path));
-        dialog->accept();
+        // What the Open button does; QFileDialog keeps its override protected.
+        static_cast<QDialog*>(dialog)->accept();
         return true;
     };
 }

@@ -11,8 +11,10 @@
 namespace {
 
 const std::vector<std::string> kSuccessLog = {
-    "File opened successfully.",          "Flash erase started.",
-    "Flash erase finished successfully.", "Writing flash memory started.",
+    "File opened successfully.",
+    "Flash erase started.",
+    "Flash erase finished successfully.",
+    "Writing flash memory started.",
     "Writing flash memory finished successfully.",
 };
 
