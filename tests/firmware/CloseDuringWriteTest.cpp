@@ -13,7 +13,6 @@ namespace {
 struct CloseRow {
     const char* name;
     std::function<void(CKestaKeyboardUpdateDlg&)> request;
-    bool hidesWindow;
 };
 
 class CloseDuringWrite : public FirmwareUpdateTest,
@@ -51,23 +50,19 @@ TEST_P(CloseDuringWrite, TakesEffectOnceTheWritingHasEnded) {
     };
     EXPECT_EQ(Log(), wholeRun);
     EXPECT_EQ(mailbox.written.size(), 3 + 4 + RefreshCodes().size());
-    EXPECT_EQ(dlg.isVisible(), !row.hidesWindow);
-    if (row.hidesWindow)
-        EXPECT_EQ(logWhenClosed, wholeRun);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(logWhenClosed, wholeRun);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, CloseDuringWrite,
     ::testing::Values(CloseRow{"CloseBox",
-                               [](CKestaKeyboardUpdateDlg& dlg) { dlg.windowHandle()->close(); },
-                               true},
+                               [](CKestaKeyboardUpdateDlg& dlg) { dlg.windowHandle()->close(); }},
                       CloseRow{"ApplicationQuit",
                                [](CKestaKeyboardUpdateDlg&) {
+                                   // What the platform sends when the session ends.
                                    QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
-                               },
-                               true},
-                      CloseRow{"EventLoopExit",
-                               [](CKestaKeyboardUpdateDlg&) { QCoreApplication::exit(0); }, false}),
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -38,9 +38,11 @@ void Click(const CKestaKeyboardUpdateDlg& dlg, int id) {
 ModalBoxes::Action ChooseFile(const std::string& path) {
     return [path](QWidget& box) {
         auto* dialog = qobject_cast<QFileDialog*>(&box);
-        if (!dialog)
+        auto* name = box.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!dialog || !name)
             return false;
-        dialog->selectFile(QString::fromStdString(path));
+        // As typed into the name field: selectFile() loses names the filter hides.
+        name->setText(QString::fromStdString(path));
         // What the Open button does; QFileDialog keeps its override protected.
         static_cast<QDialog*>(dialog)->accept();
         return true;

@@ -21,5 +21,3 @@ void CKestaKeyboardUpdateDlg::ClearDeviceInfo() {
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress() {}
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery() {}
-void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {}
-void CKestaKeyboardUpdateDlg::WriteFirmware(CFile&) {}
