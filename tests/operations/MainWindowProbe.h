@@ -1,0 +1,12 @@
+// Reading what the main window shows: its information fields and its log.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+class CKestaKeyboardUpdateDlg;
+
+QString FieldText(const CKestaKeyboardUpdateDlg& dlg, int id);
+// The log's messages in order, each without its time stamp.
+std::vector<std::string> LogMessages(const CKestaKeyboardUpdateDlg& dlg);
