@@ -1,0 +1,167 @@
+// The mailbox routines against real files on the build tree's disk, opened
+// unbuffered as on the keyboard.
+#include "Mailbox.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MailboxTransport : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::path(KESTA_TEST_SCRATCH_DIR) /
+                testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        const fs::path probe = MakeFile("probe", std::string(kBlockSize, 'p'));
+        const int fd = ::open(probe.c_str(), O_RDWR | O_DIRECT);
+        if (fd < 0)
+            GTEST_SKIP() << m_dir << " refuses unbuffered I/O (" << std::strerror(errno) << ")";
+        ::close(fd);
+        g_pfnWriteBlock = MailboxWriteBlock;
+        g_pfnReadBlock = MailboxReadBlock;
+    }
+
+    void TearDown() override {
+        if (g_mailboxFile.IsOpen())
+            g_mailboxFile.Close();
+        fs::remove_all(m_dir);
+    }
+
+    fs::path MakeFile(const std::string& name, const std::string& content) {
+        const fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    static std::string Contents(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static bool OpenMailbox(const fs::path& path) {
+        return g_mailboxFile.Open(path.string(), kMailboxOpenFlags);
+    }
+
+    fs::path m_dir;
+};
+
+CommandBlock Filled(std::uint8_t seed) {
+    CommandBlock block;
+    for (std::size_t i = 0; i < kBlockSize; ++i)
+        block.bytes[i] = static_cast<std::uint8_t>(seed + i);
+    return block;
+}
+
+TEST_F(MailboxTransport, WritesAtOffsetZeroAndReadsBack) {
+    const fs::path path = MakeFile(kMailboxFileName, std::string(4096, 'x'));
+    ASSERT_TRUE(OpenMailbox(path));
+
+    g_command = Filled(1);
+    EXPECT_TRUE(g_pfnWriteBlock(g_command));
+    g_command = Filled(9); // the next block replaces the first at offset 0
+    EXPECT_TRUE(g_pfnWriteBlock(g_command));
+
+    g_command.bytes.fill(0);
+    EXPECT_TRUE(g_pfnReadBlock(g_command));
+    EXPECT_EQ(g_command.bytes, Filled(9).bytes);
+
+    g_mailboxFile.Close();
+    const std::string onDisk = Contents(path);
+    ASSERT_EQ(onDisk.size(), 4096u); // never truncated or extended
+    EXPECT_EQ(onDisk.compare(0, kBlockSize, reinterpret_cast<const char*>(Filled(9).bytes.data()),
+                             kBlockSize),
+              0);
+    EXPECT_EQ(onDisk.substr(kBlockSize), std::string(4096 - kBlockSize, 'x'));
+}
+
+TEST_F(MailboxTransport, ShortFileReadsAsSuccessAndEmptyFileAsFailure) {
+    ASSERT_TRUE(OpenMailbox(MakeFile("short", "reply")));
+    g_command.bytes.fill(0xEE);
+    EXPECT_TRUE(g_pfnReadBlock(g_command));
+    EXPECT_EQ(std::string(g_command.bytes.begin(), g_command.bytes.begin() + 5), "reply");
+    g_mailboxFile.Close();
+
+    ASSERT_TRUE(OpenMailbox(MakeFile("empty", "")));
+    EXPECT_FALSE(g_pfnReadBlock(g_command));
+}
+
+TEST_F(MailboxTransport, ClosedFileGivesFalseForBothRoutines) {
+    ASSERT_FALSE(g_mailboxFile.IsOpen());
+    g_command = Filled(3);
+    EXPECT_FALSE(MailboxWriteBlock(g_command));
+    EXPECT_FALSE(MailboxReadBlock(g_command));
+    EXPECT_EQ(g_command.bytes, Filled(3).bytes); // the buffer is left alone
+}
+
+TEST_F(MailboxTransport, MissingFileFailsToOpenAndIsNotCreated) {
+    const fs::path path = m_dir / kMailboxFileName;
+    CFileException error(CFileException::none, 0, {});
+    EXPECT_FALSE(g_mailboxFile.Open(path.string(), kMailboxOpenFlags, &error));
+    EXPECT_FALSE(g_mailboxFile.IsOpen());
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(error.m_strFileName, path.string());
+}
+
+TEST_F(MailboxTransport, SecondOpenFailsWhileTheFirstHoldsTheFile) {
+    const fs::path path = MakeFile(kMailboxFileName, std::string(kBlockSize, 0));
+    ASSERT_TRUE(OpenMailbox(path));
+    CFile second;
+    CFileException error(CFileException::none, 0, {});
+    EXPECT_FALSE(second.Open(path.string(), kMailboxOpenFlags, &error));
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+
+    g_mailboxFile.Close();
+    EXPECT_TRUE(second.Open(path.string(), kMailboxOpenFlags)); // released by the close
+}
+
+TEST_F(MailboxTransport, AfterReopenTheSameRoutinesActOnTheNewFile) {
+    const fs::path first = MakeFile("first", std::string(kBlockSize, 'a'));
+    const fs::path second = MakeFile("second", std::string(kBlockSize, 'b'));
+    ASSERT_TRUE(OpenMailbox(first));
+    g_mailboxFile.Close();
+    ASSERT_TRUE(OpenMailbox(second));
+
+    g_command = Filled(5);
+    EXPECT_TRUE(g_pfnWriteBlock(g_command));
+    g_mailboxFile.Close();
+    EXPECT_EQ(Contents(first), std::string(kBlockSize, 'a'));
+    EXPECT_EQ(Contents(second),
+              std::string(reinterpret_cast<const char*>(Filled(5).bytes.data()), kBlockSize));
+}
+
+TEST_F(MailboxTransport, DirectoryIsNotAMailbox) {
+    fs::create_directory(m_dir / "dir");
+    EXPECT_FALSE(OpenMailbox(m_dir / "dir"));
+    EXPECT_FALSE(g_mailboxFile.IsOpen());
+}
+
+TEST(FileException, DescriptionNamesCauseOsErrorAndPath) {
+    const CFileException error(CFileException::hardIO, EIO, "/media/kb/VARARIVE.SYS");
+    const std::string text = error.Description();
+    EXPECT_NE(text.find("device error"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::strerror(EIO)), std::string::npos) << text;
+    EXPECT_NE(text.find("/media/kb/VARARIVE.SYS"), std::string::npos) << text;
+    EXPECT_STREQ(error.what(), text.c_str());
+}
+
+TEST(FileException, CauseFollowsTheOsError) {
+    EXPECT_EQ(CFileException::CauseFromErrno(ENOENT), CFileException::fileNotFound);
+    EXPECT_EQ(CFileException::CauseFromErrno(EACCES), CFileException::accessDenied);
+    EXPECT_EQ(CFileException::CauseFromErrno(EIO), CFileException::hardIO);
+    EXPECT_EQ(CFileException::CauseFromErrno(EWOULDBLOCK), CFileException::sharingViolation);
+    EXPECT_EQ(CFileException::CauseFromErrno(ENOSPC), CFileException::diskFull);
+}
+
+} // namespace
