@@ -1,10 +1,11 @@
-#include "CFile.h"
 #include "DeviceInfo.h"
+#include "CFile.h"
 #include "KestaKeyboardUpdateDlg.h"
 #include "MainWindowProbe.h"
 #include "ScriptedKeyboard.h"
 #include "resource.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -4,10 +4,19 @@
 #include <cerrno>
 
 ScriptedKeyboard::ScriptedKeyboard() {
-    m_mailbox.onWrite = [this](const CommandBlock& block) {
-        return !failingWrites.contains(CodeOf(block));
-    };
+    m_mailbox.onWrite = [this](const CommandBlock& block) { return Take(block); };
     m_mailbox.onRead = [this](CommandBlock& reply) { return Answer(reply); };
+}
+
+bool ScriptedKeyboard::Take(const CommandBlock& block) {
+    const std::uint16_t code = CodeOf(block);
+    if (failingWrites.contains(code))
+        return false;
+    if (code == CMD_SET_ADDRESS)
+        std::copy_n(block.bytes.begin() + 2, kAddressLength, address.begin());
+    else if (code == CMD_SET_BATTERY_CAPACITY)
+        capacityUnits = block.bytes[2];
+    return true;
 }
 
 // The request is still in the buffer when the read comes; the reply replaces it.
@@ -48,4 +57,12 @@ std::vector<CommandBlock> RefreshBlocks(const Address& cachedAddress) {
     BuildGetModuleInfo(blocks[3], MODULE_BOOTLOADER);
     BuildGetModuleInfo(blocks[4], MODULE_UPDATE);
     return blocks;
+}
+
+void PrintTo(const CommandBlock& block, std::ostream* out) {
+    *out << "{code " << CodeOf(block);
+    for (std::size_t i = 2; i < block.bytes.size(); ++i)
+        if (block.bytes[i] != 0)
+            *out << ", [" << i << "]=0x" << std::hex << int{block.bytes[i]} << std::dec;
+    *out << '}';
 }

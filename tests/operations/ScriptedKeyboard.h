@@ -1,5 +1,6 @@
-// A keyboard that answers the reading commands from its fields, on top of the
-// scripted mailbox; writes and reads of chosen commands can be made to fail.
+// A keyboard on top of the scripted mailbox: it stores what the set commands carry
+// and answers the reading commands from its fields; writes and reads of chosen
+// commands can be made to fail.
 #pragma once
 
 #include "FakeMailbox.h"
@@ -7,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,10 +38,17 @@ public:
     const std::vector<CommandBlock>& Written() const { return m_mailbox.written; }
 
 private:
+    bool Take(const CommandBlock& block);
     bool Answer(CommandBlock& reply) const;
 
     FakeMailbox m_mailbox;
 };
+
+inline bool operator==(const CommandBlock& a, const CommandBlock& b) {
+    return a.bytes == b.bytes;
+}
+// A block in a failure message: its code and every byte that is not zero.
+void PrintTo(const CommandBlock& block, std::ostream* out);
 
 // The five blocks a refresh sends while g_address holds cachedAddress.
 std::vector<CommandBlock> RefreshBlocks(const Address& cachedAddress);
