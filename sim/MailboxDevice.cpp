@@ -1,0 +1,63 @@
+#include "MailboxDevice.h"
+
+#include <algorithm>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+// Fits the tag field and differs from every tag the updater accepts.
+constexpr std::string_view kWrongTag = "ORVKBWRONG";
+
+} // namespace
+
+MailboxDevice::MailboxDevice(KeyboardModel& model, TraceWriter& trace, ControlFile* control)
+    : m_model(model), m_trace(trace), m_control(control) {}
+
+void MailboxDevice::BeginAccess() {
+    if (m_control)
+        if (auto faults = m_control->Poll())
+            m_faults.Apply(*faults);
+    if (m_faults.Current().latency.count() > 0)
+        std::this_thread::sleep_for(m_faults.Current().latency);
+}
+
+int MailboxDevice::Write(std::span<const std::uint8_t, kBlockSize> data) {
+    BeginAccess();
+    CommandBlock block;
+    std::ranges::copy(data, block.bytes.begin());
+    const int error = m_faults.AdmitWrite();
+    m_trace.Append(TraceKind::write, error, block);
+    if (error == 0) {
+        m_lastCommand = GetU16LE(block.bytes, 0);
+        m_model.Receive(block);
+    }
+    return error;
+}
+
+int MailboxDevice::Read(std::span<std::uint8_t, kBlockSize> out) {
+    BeginAccess();
+    CommandBlock reply{};
+    const int error = m_faults.AdmitRead();
+    if (error == 0) {
+        reply = m_model.Sector();
+        SpoilReply(reply);
+    }
+    m_trace.Append(TraceKind::read, error, reply);
+    std::ranges::copy(reply.bytes, out.begin());
+    return error;
+}
+
+void MailboxDevice::SpoilReply(CommandBlock& reply) {
+    switch (m_faults.Current().reply) {
+    case ReplyFault::none:
+        break;
+    case ReplyFault::wrongTag:
+        if (m_lastCommand == CMD_GET_MODULE_INFO)
+            WriteModuleTag(reply.bytes, kWrongTag);
+        break;
+    case ReplyFault::garbage:
+        m_garbage.Fill(reply.bytes);
+        break;
+    }
+}

@@ -1,0 +1,34 @@
+// The 256-byte module description the keyboard answers CMD_GET_MODULE_INFO with.
+// A firmware image starts with the same layout, which is how the keyboard learns
+// the version of a newly written main module.
+#pragma once
+
+#include "CommandBlock.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+using Version = std::array<std::uint16_t, 3>;
+using ModuleInfoBlock = std::array<std::uint8_t, kPageSize>;
+
+inline constexpr std::size_t kModuleTagOffset = ModuleInfoReply::kTagOffset;
+inline constexpr std::size_t kModuleVersionOffset = ModuleInfoReply::kVersionOffset;
+// The tag and its terminator have to end before the version fields.
+inline constexpr std::size_t kMaxModuleTagLength = kModuleVersionOffset - kModuleTagOffset - 1;
+
+inline constexpr std::string_view kMainModuleTag = "DEVEDIDED";
+inline constexpr std::string_view kBootloaderModuleTag = "ORVKBBOOT0";
+inline constexpr std::string_view kUpdateModuleTag = "ORVKBMSC";
+
+// Throws std::invalid_argument when the tag is longer than kMaxModuleTagLength.
+ModuleInfoBlock MakeModuleInfo(std::string_view tag, const Version& version);
+// Writes the tag, its terminator and the versions into the start of a block; the
+// rest of the block is left as it is.
+void WriteModuleHeader(std::span<std::uint8_t> block, std::string_view tag, const Version& version);
+// Replaces only the tag (the whole tag field, zero-filled after the tag).
+void WriteModuleTag(std::span<std::uint8_t> block, std::string_view tag);
+
+// "major.minor.patch", each part 0-65535. Throws std::invalid_argument.
+Version ParseVersion(std::string_view text);

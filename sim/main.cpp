@@ -1,0 +1,88 @@
+// kesta-keyboard-sim: a stand-in for the Orvane Kesta keyboard in update mode.
+//   serve       serves a disk image whose mailbox sector is answered by the keyboard model
+//   make-image  writes a sample firmware image
+// scripts/sim-up builds the image and runs "serve"; see sim/README.md.
+#include "CommandLine.h"
+#include "ControlFile.h"
+#include "DiskImage.h"
+#include "FirmwareImage.h"
+#include "FuseServer.h"
+
+#include <array>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage:\n"
+    "  kesta-keyboard-sim serve --image FILE --mailbox-offset BYTES --trace FILE\n"
+    "        [--control FILE] [--address XXXXX] [--capacity UNITS]\n"
+    "        [--main-version A.B.C] [--bootloader-version A.B.C] [--update-version A.B.C]\n"
+    "        MOUNTPOINT\n"
+    "  kesta-keyboard-sim make-image --size BYTES --version A.B.C [--tag TAG] OUTPUT\n";
+
+std::string SinglePositional(const Arguments& arguments, std::string_view what) {
+    if (arguments.Positional().size() != 1)
+        throw std::invalid_argument("expected exactly one " + std::string(what));
+    return arguments.Positional().front();
+}
+
+int Serve(std::span<char* const> args) {
+    constexpr std::array<std::string_view, 9> known{"image",
+                                                    "mailbox-offset",
+                                                    "trace",
+                                                    "control",
+                                                    kSettingOptions[0],
+                                                    kSettingOptions[1],
+                                                    kSettingOptions[2],
+                                                    kSettingOptions[3],
+                                                    kSettingOptions[4]};
+    const Arguments arguments(args, known);
+    const std::string mountPoint = SinglePositional(arguments, "mount point");
+
+    KeyboardModel model(SettingsFrom(arguments));
+    TraceWriter trace(arguments.Require("trace"));
+    std::unique_ptr<ControlFile> control;
+    if (const auto path = arguments.Find("control"))
+        control = std::make_unique<ControlFile>(*path);
+    MailboxDevice mailbox(model, trace, control.get());
+    DiskImage image(arguments.Require("image"),
+                    ParseNumber(arguments.Require("mailbox-offset"), "mailbox offset"), mailbox);
+    return ServeImage(image, mountPoint);
+}
+
+int MakeImage(std::span<char* const> args) {
+    constexpr std::array<std::string_view, 3> known{"size", "version", "tag"};
+    const Arguments arguments(args, known);
+    const std::string output = SinglePositional(arguments, "output file");
+    const auto image = MakeFirmwareImage(
+        ParseNumber(arguments.Require("size"), "size"), ParseVersion(arguments.Require("version")),
+        arguments.Find("tag").value_or(std::string(kMainModuleTag)));
+    std::ofstream file(output, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+    if (!file.flush())
+        throw std::runtime_error("cannot write " + output);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const std::span<char* const> args(argv, static_cast<std::size_t>(argc));
+    const std::string_view command = argc > 1 ? argv[1] : "";
+    try {
+        if (command == "serve")
+            return Serve(args.subspan(2));
+        if (command == "make-image")
+            return MakeImage(args.subspan(2));
+        std::cerr << kUsage;
+    } catch (const std::exception& error) {
+        std::cerr << "kesta-keyboard-sim: " << error.what() << '\n' << kUsage;
+    }
+    return 2;
+}

@@ -1,0 +1,89 @@
+#include "SimulatedKeyboard.h"
+
+#include "Mailbox.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+std::string ReadLine(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+// Left for sim-up to create, so that sim-down removes it too, also after a crash.
+std::filesystem::path NewStateDir() {
+    static int instances = 0;
+    return std::filesystem::temp_directory_path() /
+           ("kesta-sim-" + std::to_string(::getpid()) + "-" + std::to_string(++instances));
+}
+
+} // namespace
+
+std::string SimulatedKeyboard::MissingPrerequisite() {
+    if (::geteuid() != 0)
+        return "the simulated keyboard needs root (FUSE mount, loop device, mount)";
+    if (::access("/dev/fuse", R_OK | W_OK) != 0)
+        return "the simulated keyboard needs /dev/fuse";
+    if (::access("/dev/loop-control", R_OK | W_OK) != 0)
+        return "the simulated keyboard needs loop devices (/dev/loop-control)";
+    return {};
+}
+
+SimulatedKeyboard::SimulatedKeyboard(const SimulatorOptions& options) : m_stateDir(NewStateDir()) {
+    const std::vector<std::string> down{KESTA_SIM_DOWN, "--state-dir", m_stateDir.string()};
+    m_crashCleanup.emplace(down);
+
+    std::vector<std::string> up{KESTA_SIM_UP, "--state-dir", m_stateDir.string(), "--sim-binary",
+                                KESTA_SIM_BINARY};
+    if (options.byLabelLink)
+        up.emplace_back("--by-label-link");
+    if (options.mailboxSize) {
+        up.emplace_back("--mailbox-size");
+        up.push_back(std::to_string(*options.mailboxSize));
+    }
+    up.insert(up.end(), options.extraArguments.begin(), options.extraArguments.end());
+    // sim-up takes the initial faults as --fault lines; the control-file text is the
+    // same thing, so hand it over line by line.
+    std::string_view faults = options.faults;
+    while (!faults.empty()) {
+        const auto newline = faults.find('\n');
+        up.emplace_back("--fault");
+        up.emplace_back(faults.substr(0, newline));
+        faults = newline == std::string_view::npos ? "" : faults.substr(newline + 1);
+    }
+
+    if (RunProcess(up) != 0) {
+        RunProcess(down);
+        throw std::runtime_error("scripts/sim-up failed (its message is above)");
+    }
+    m_mountPoint = ReadLine(m_stateDir / "mountpoint");
+    m_loopDevice = ReadLine(m_stateDir / "loop");
+}
+
+SimulatedKeyboard::~SimulatedKeyboard() {
+    RunProcess({KESTA_SIM_DOWN, "--state-dir", m_stateDir.string()});
+}
+
+std::string SimulatedKeyboard::MailboxPath() const {
+    return (m_mountPoint / kMailboxFileName).string();
+}
+
+void SimulatedKeyboard::SetFaults(std::string_view controlText) const {
+    const auto temporary = m_stateDir / "control.new";
+    std::ofstream(temporary) << controlText << '\n';
+    // A rename, so the simulator never reads half a file.
+    std::filesystem::rename(temporary, m_stateDir / "control");
+}
+
+std::vector<TraceRecord> SimulatedKeyboard::Trace() const {
+    return ReadTrace(m_stateDir / "trace");
+}
+
+void SimulatedKeyboard::ClearTrace() const {
+    std::filesystem::resize_file(m_stateDir / "trace", 0);
+}

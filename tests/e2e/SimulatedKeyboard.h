@@ -1,0 +1,61 @@
+// A simulated keyboard for end-to-end tests: one instance of scripts/sim-up in a
+// state directory of its own, taken down by scripts/sim-down when the object goes,
+// and also when the test process crashes or is killed.
+//
+// Every instance mounts a volume labelled VUZODEVODOZ, and the updater looks for that
+// label among all mounted volumes (and --by-label-link touches /dev): tests that bring
+// up a simulator must not run in parallel with each other (ctest RUN_SERIAL).
+#pragma once
+
+#include "Process.h"
+#include "Trace.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SimulatorOptions {
+    bool byLabelLink = false;
+    std::optional<std::size_t> mailboxSize;
+    // Further sim-up options, e.g. {"--address", "QX777", "--main-version", "2.3.4"}.
+    std::vector<std::string> extraArguments;
+    // The control-file text to start with (see sim/README.md).
+    std::string faults;
+};
+
+class SimulatedKeyboard {
+public:
+    // Why no simulator can run on this machine (not root, no /dev/fuse, no loop
+    // devices), or "" when it can.
+    static std::string MissingPrerequisite();
+
+    // Throws std::runtime_error when sim-up fails.
+    explicit SimulatedKeyboard(const SimulatorOptions& options = {});
+    ~SimulatedKeyboard();
+    SimulatedKeyboard(const SimulatedKeyboard&) = delete;
+    SimulatedKeyboard& operator=(const SimulatedKeyboard&) = delete;
+
+    const std::filesystem::path& StateDir() const { return m_stateDir; }
+    const std::filesystem::path& MountPoint() const { return m_mountPoint; }
+    // The mount point followed by '/', as FindKeyboardDrive() reports it.
+    std::string RootPath() const { return m_mountPoint.string() + '/'; }
+    std::string MailboxPath() const;
+    const std::string& LoopDevice() const { return m_loopDevice; }
+
+    // Replaces the faults (control-file text; "" clears them). The simulator picks
+    // the change up at the next mailbox access, and counting starts again there.
+    void SetFaults(std::string_view controlText) const;
+
+    std::vector<TraceRecord> Trace() const;
+    std::vector<CommandBlock> ReceivedBlocks() const { return ::ReceivedBlocks(Trace()); }
+    void ClearTrace() const;
+
+private:
+    std::filesystem::path m_stateDir;
+    std::optional<RunOnCrash> m_crashCleanup;
+    std::filesystem::path m_mountPoint;
+    std::string m_loopDevice;
+};

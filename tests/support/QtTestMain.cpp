@@ -1,0 +1,12 @@
+#include "QtTestMain.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int RunQtTests(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
