@@ -1,11 +1,6 @@
 #include "ChangeHandlerRun.h"
-#include "DeviceInfo.h"
-#include "MainWindowProbe.h"
-#include "ModalBox.h"
-#include "ScriptedKeyboard.h"
 #include "resource.h"
 
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -23,45 +18,46 @@ CommandBlock SetAddressBlock(std::string_view bytes) {
 const std::string kLengthBox = "[Error] Required address length: 5 characters!";
 const std::string kWriteModeFailure = "ERROR! Can't switch to write mode!";
 const std::string kAddressFailure = "ERROR! Address not changed!";
-// The refresh after a change asks with the address read before it.
-const std::vector<CommandBlock> kRefresh = RefreshBlocks(kKeyboardAddress);
+
+// The refresh after a change asks with the address read before it; the keyboard
+// then reports the new one.
+ChangeRow Accepted(const char* name, const QString& entry, std::string_view bytes) {
+    return {name,
+            entry,
+            {},
+            {},
+            {"Address succesfully changed to " + std::string(bytes) + "!"},
+            Blocks({{WriteEnableBlock(), SetAddressBlock(bytes)}, RefreshBlocks(kKeyboardAddress)}),
+            entry};
+}
+
+ChangeRow Refused(const char* name, const QString& entry) {
+    return {name, entry, {}, {}, {kLengthBox}, {}, ""};
+}
 
 std::vector<ChangeRow> AddressRows() {
     return {
-        {"FiveLetters",
-         QStringLiteral("ABCDE"),
-         {},
-         {},
-         {"Address succesfully changed to ABCDE!"},
-         Blocks({{WriteEnableBlock()}, {SetAddressBlock("ABCDE")}, kRefresh})},
-        {"FourLetters", QStringLiteral("ABCD"), {}, {}, {kLengthBox}, {}},
-        {"SixLetters", QStringLiteral("ABCDEF"), {}, {}, {kLengthBox}, {}},
-        {"LowerCaseAndBlankAsTyped",
-         QStringLiteral("ab de"),
-         {},
-         {},
-         {"Address succesfully changed to ab de!"},
-         Blocks({{WriteEnableBlock()}, {SetAddressBlock("ab de")}, kRefresh})},
-        {"NonAsciiCountsItsBytes",
-         QStringLiteral("abc\u00e9"),
-         {},
-         {},
-         {"Address succesfully changed to abc\xC3\xA9!"},
-         Blocks({{WriteEnableBlock()}, {SetAddressBlock("abc\xC3\xA9")}, kRefresh})},
-        {"FiveCharactersSixBytes", QStringLiteral("abcd\u00e9"), {}, {}, {kLengthBox}, {}},
-        {"Cancelled", std::nullopt, {}, {}, {}, {}},
+        Accepted("FiveLetters", QStringLiteral("ABCDE"), "ABCDE"),
+        Refused("FourLetters", QStringLiteral("ABCD")),
+        Refused("SixLetters", QStringLiteral("ABCDEF")),
+        Accepted("LowerCaseAndBlankAsTyped", QStringLiteral("ab de"), "ab de"),
+        Accepted("NonAsciiCountsItsBytes", QStringLiteral("abc\u00e9"), "abc\xC3\xA9"),
+        Refused("FiveCharactersSixBytes", QStringLiteral("abcd\u00e9")),
+        {"Cancelled", std::nullopt, {}, {}, {}, {}, ""},
         {"WriteEnableFailsBoxThenLog",
          QStringLiteral("ABCDE"),
          {CMD_WRITE_ENABLE},
          {},
          {"[Error!] " + kWriteModeFailure, kWriteModeFailure},
-         {WriteEnableBlock()}},
+         {WriteEnableBlock()},
+         ""},
         {"SetAddressFailsLogThenBox",
          QStringLiteral("ABCDE"),
          {CMD_SET_ADDRESS},
          {},
          {kAddressFailure, "[Error!] " + kAddressFailure},
-         {WriteEnableBlock(), SetAddressBlock("ABCDE")}},
+         {WriteEnableBlock(), SetAddressBlock("ABCDE")},
+         ""},
         {"RefreshLinesFollowTheSuccessLine",
          QStringLiteral("ABCDE"),
          {},
@@ -69,58 +65,20 @@ std::vector<ChangeRow> AddressRows() {
          {"Address succesfully changed to ABCDE!", "ERROR! Reading main module version failed!",
           "ERROR! Reading bootloader module version failed!",
           "ERROR! Reading update module version failed!"},
-         Blocks({{WriteEnableBlock()}, {SetAddressBlock("ABCDE")}, kRefresh})},
+         Blocks({{WriteEnableBlock(), SetAddressBlock("ABCDE")}, RefreshBlocks(kKeyboardAddress)}),
+         "ABCDE"},
     };
 }
 
 class ChangeAddress : public testing::TestWithParam<ChangeRow> {};
 
 TEST_P(ChangeAddress, ShowsLogsAndSendsInOrder) {
-    const ChangeRun run = RunChange(&CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress, GetParam());
-
-    EXPECT_EQ(run.prompt, "Address (5 characters):");
-    EXPECT_EQ(run.initialValue, "KBD01");
-    EXPECT_EQ(run.seen, GetParam().seen);
-    EXPECT_EQ(run.sent, GetParam().sent);
+    ExpectRow({&CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress, IDC_ADDRESS,
+               "Address (5 characters):", "KBD01"},
+              GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, ChangeAddress, testing::ValuesIn(AddressRows()),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ChangeAddressEffect, TheFieldShowsWhatTheKeyboardReportsAfterwards) {
-    g_address = kKeyboardAddress;
-    CKestaKeyboardUpdateDlg dlg;
-    ScriptedKeyboard keyboard;
-    ModalBoxes boxes;
-    boxes.Answer([](QWidget& box) {
-        box.findChild<QLineEdit*>(QStringLiteral("IDC_VALUE"))->setText(QStringLiteral("NEW02"));
-        return ModalBoxes::PressButtonText(QStringLiteral("OK"))(box);
-    });
-
-    dlg.OnBnClickedChangeAddress();
-
-    EXPECT_EQ(FieldText(dlg, IDC_ADDRESS), "NEW02");
-    EXPECT_EQ(g_address, (Address{'N', 'E', 'W', '0', '2'}));
-}
-
-TEST(ChangeAddressStart, BeforeAnyAddressWasReadTheFieldIsEmptyAndOkGivesTheLengthBox) {
-    g_address = {};
-    CKestaKeyboardUpdateDlg dlg;
-    ScriptedKeyboard keyboard;
-    QString initial;
-    ModalBoxes boxes;
-    boxes.Answer([&initial](QWidget& box) {
-        initial = box.findChild<QLineEdit*>(QStringLiteral("IDC_VALUE"))->text();
-        return ModalBoxes::PressKey(Qt::Key_Return)(box);
-    });
-    boxes.Answer(ModalBoxes::Press(QMessageBox::Ok));
-
-    dlg.OnBnClickedChangeAddress();
-
-    EXPECT_EQ(initial, "");
-    ASSERT_EQ(boxes.Seen().size(), 2u);
-    EXPECT_EQ(boxes.Seen()[1].text, "Required address length: 5 characters!");
-    EXPECT_TRUE(keyboard.Written().empty());
-}
 
 } // namespace

@@ -1,11 +1,6 @@
 #include "ChangeHandlerRun.h"
-#include "DeviceInfo.h"
-#include "MainWindowProbe.h"
-#include "ModalBox.h"
-#include "ScriptedKeyboard.h"
 #include "resource.h"
 
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,19 +16,22 @@ CommandBlock SetCapacityBlock(std::uint8_t units) {
 const std::string kRangeBox = "[Error] Required values: 10 - 2550";
 const std::string kWriteModeFailure = "ERROR! Can't switch to write mode!";
 const std::string kCapacityFailure = "ERROR! Battery capacity not changed!";
-const std::vector<CommandBlock> kRefresh = RefreshBlocks(kKeyboardAddress);
 
+// The success line quotes the entry as typed; the field shows what the keyboard
+// reports after the refresh.
 ChangeRow Accepted(const char* name, const char* entry, std::uint8_t units) {
-    return {name,
-            QString::fromLatin1(entry),
-            {},
-            {},
-            {"Battery capacity succesfully changed to " + std::string(entry) + "!"},
-            Blocks({{WriteEnableBlock()}, {SetCapacityBlock(units)}, kRefresh})};
+    return {
+        name,
+        QString::fromLatin1(entry),
+        {},
+        {},
+        {"Battery capacity succesfully changed to " + std::string(entry) + "!"},
+        Blocks({{WriteEnableBlock(), SetCapacityBlock(units)}, RefreshBlocks(kKeyboardAddress)}),
+        QString::number(units * 10)};
 }
 
 ChangeRow Refused(const char* name, const char* entry) {
-    return {name, QString::fromLatin1(entry), {}, {}, {kRangeBox}, {}};
+    return {name, QString::fromLatin1(entry), {}, {}, {kRangeBox}, {}, ""};
 }
 
 std::vector<ChangeRow> CapacityRows() {
@@ -51,19 +49,21 @@ std::vector<ChangeRow> CapacityRows() {
         Refused("TooLargeFor32Bits", "99999999999"),
         // 2^32 + 2550: a conversion that wrapped would land inside the range.
         Refused("WouldWrapIntoRange", "4294969846"),
-        {"Cancelled", std::nullopt, {}, {}, {}, {}},
+        {"Cancelled", std::nullopt, {}, {}, {}, {}, ""},
         {"WriteEnableFailsBoxThenLog",
          QStringLiteral("1000"),
          {CMD_WRITE_ENABLE},
          {},
          {"[Error!] " + kWriteModeFailure, kWriteModeFailure},
-         {WriteEnableBlock()}},
+         {WriteEnableBlock()},
+         ""},
         {"SetCapacityFailsBoxThenLog",
          QStringLiteral("1000"),
          {CMD_SET_BATTERY_CAPACITY},
          {},
          {"[Error!] " + kCapacityFailure, kCapacityFailure},
-         {WriteEnableBlock(), SetCapacityBlock(100)}},
+         {WriteEnableBlock(), SetCapacityBlock(100)},
+         ""},
         {"RefreshLinesComeBeforeTheSuccessLine",
          QStringLiteral("1000"),
          {},
@@ -72,58 +72,20 @@ std::vector<ChangeRow> CapacityRows() {
           "ERROR! Reading bootloader module version failed!",
           "ERROR! Reading update module version failed!",
           "Battery capacity succesfully changed to 1000!"},
-         Blocks({{WriteEnableBlock()}, {SetCapacityBlock(100)}, kRefresh})},
+         Blocks({{WriteEnableBlock(), SetCapacityBlock(100)}, RefreshBlocks(kKeyboardAddress)}),
+         "1000"},
     };
 }
 
 class ChangeBattery : public testing::TestWithParam<ChangeRow> {};
 
 TEST_P(ChangeBattery, ShowsLogsAndSendsInOrder) {
-    const ChangeRun run = RunChange(&CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery, GetParam());
-
-    EXPECT_EQ(run.prompt, "Capacity (10 - 2550) [mAh]:");
-    EXPECT_EQ(run.initialValue, "1200");
-    EXPECT_EQ(run.seen, GetParam().seen);
-    EXPECT_EQ(run.sent, GetParam().sent);
+    ExpectRow({&CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery, IDC_BATTERY,
+               "Capacity (10 - 2550) [mAh]:", "1200"},
+              GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, ChangeBattery, testing::ValuesIn(CapacityRows()),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ChangeBatteryEffect, TheFieldShowsWhatTheKeyboardReportsAfterwards) {
-    g_batteryCapacity = kKeyboardCapacityUnits;
-    CKestaKeyboardUpdateDlg dlg;
-    ScriptedKeyboard keyboard;
-    ModalBoxes boxes;
-    boxes.Answer([](QWidget& box) {
-        box.findChild<QLineEdit*>(QStringLiteral("IDC_VALUE"))->setText(QStringLiteral("2549"));
-        return ModalBoxes::PressButtonText(QStringLiteral("OK"))(box);
-    });
-
-    dlg.OnBnClickedChangeBattery();
-
-    EXPECT_EQ(FieldText(dlg, IDC_BATTERY), "2540");
-    EXPECT_EQ(g_batteryCapacity, 254);
-}
-
-TEST(ChangeBatteryStart, BeforeAnyCapacityWasReadTheFieldShowsZeroAndOkGivesTheRangeBox) {
-    g_batteryCapacity = 0;
-    CKestaKeyboardUpdateDlg dlg;
-    ScriptedKeyboard keyboard;
-    QString initial;
-    ModalBoxes boxes;
-    boxes.Answer([&initial](QWidget& box) {
-        initial = box.findChild<QLineEdit*>(QStringLiteral("IDC_VALUE"))->text();
-        return ModalBoxes::PressKey(Qt::Key_Return)(box);
-    });
-    boxes.Answer(ModalBoxes::Press(QMessageBox::Ok));
-
-    dlg.OnBnClickedChangeBattery();
-
-    EXPECT_EQ(initial, "0");
-    ASSERT_EQ(boxes.Seen().size(), 2u);
-    EXPECT_EQ(boxes.Seen()[1].text, "Required values: 10 - 2550");
-    EXPECT_TRUE(keyboard.Written().empty());
-}
 
 } // namespace

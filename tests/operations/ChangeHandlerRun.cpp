@@ -1,8 +1,8 @@
 #include "ChangeHandlerRun.h"
 
 #include "DeviceInfo.h"
+#include "ExpectedBlocks.h"
 #include "MainWindowProbe.h"
-#include "ModalBox.h"
 #include "ScriptedKeyboard.h"
 
 #include <QLabel>
@@ -15,28 +15,28 @@ std::string EightBit(const QString& text) {
     return text.toLocal8Bit().toStdString();
 }
 
+QLineEdit* ValueField(QWidget& box) {
+    return box.findChild<QLineEdit*>(QStringLiteral("IDC_VALUE"));
+}
+
 } // namespace
 
-ChangeRun RunChange(ChangeHandler handler, const ChangeRow& row) {
-    g_address = kKeyboardAddress;
-    g_batteryCapacity = kKeyboardCapacityUnits;
+ChangeRun RunChange(const ChangeSetup& setup) {
+    g_address = setup.cachedAddress;
+    g_batteryCapacity = setup.cachedCapacityUnits;
     CKestaKeyboardUpdateDlg dlg;
     ScriptedKeyboard keyboard;
-    keyboard.failingWrites = row.failingWrites;
-    keyboard.failingReads = row.failingReads;
+    keyboard.failingWrites = setup.failingWrites;
+    keyboard.failingReads = setup.failingReads;
 
     ChangeRun run;
     std::vector<std::string> logAtMessageBox;
     const QWidget* messageBoxOwner = nullptr;
     ModalBoxes boxes;
     boxes.Answer([&](QWidget& box) {
-        auto* field = box.findChild<QLineEdit*>(QStringLiteral("IDC_VALUE"));
         run.prompt = box.findChild<QLabel*>(QStringLiteral("IDC_PROMPT"))->text();
-        run.initialValue = field->text();
-        if (!row.entry)
-            return ModalBoxes::PressButtonText(QStringLiteral("Cancel"))(box);
-        field->setText(*row.entry);
-        return ModalBoxes::PressButtonText(QStringLiteral("OK"))(box);
+        run.initialValue = ValueField(box)->text();
+        return setup.inputAnswer(box);
     });
     boxes.Answer([&](QWidget& box) {
         logAtMessageBox = LogMessages(dlg);
@@ -44,7 +44,7 @@ ChangeRun RunChange(ChangeHandler handler, const ChangeRow& row) {
         return ModalBoxes::Press(QMessageBox::Ok)(box);
     });
 
-    (dlg.*handler)();
+    (dlg.*setup.handler)();
 
     const std::vector<ModalBoxSeen>& seen = boxes.Seen();
     const std::vector<std::string> log = LogMessages(dlg);
@@ -67,18 +67,27 @@ ChangeRun RunChange(ChangeHandler handler, const ChangeRow& row) {
             run.seen.push_back(log[i]);
     }
     run.sent = keyboard.Written();
+    run.fieldAfter = FieldText(dlg, setup.fieldId);
     return run;
 }
 
-CommandBlock WriteEnableBlock() {
-    CommandBlock block;
-    BuildWriteEnable(block);
-    return block;
-}
+void ExpectRow(const ChangeTable& table, const ChangeRow& row) {
+    const std::optional<QString> entry = row.entry;
+    ModalBoxes::Action answer = [entry](QWidget& box) {
+        if (!entry)
+            return ModalBoxes::PressButtonText(QStringLiteral("Cancel"))(box);
+        ValueField(box)->setText(*entry);
+        return ModalBoxes::PressButtonText(QStringLiteral("OK"))(box);
+    };
+    const ChangeRun run = RunChange({.handler = table.handler,
+                                     .fieldId = table.fieldId,
+                                     .inputAnswer = answer,
+                                     .failingWrites = row.failingWrites,
+                                     .failingReads = row.failingReads});
 
-std::vector<CommandBlock> Blocks(std::initializer_list<std::vector<CommandBlock>> parts) {
-    std::vector<CommandBlock> blocks;
-    for (const auto& part : parts)
-        blocks.insert(blocks.end(), part.begin(), part.end());
-    return blocks;
+    EXPECT_EQ(run.prompt, table.prompt);
+    EXPECT_EQ(run.initialValue, table.initialValue);
+    EXPECT_EQ(run.seen, row.seen);
+    EXPECT_EQ(run.sent, row.sent);
+    EXPECT_EQ(run.fieldAfter, row.fieldAfter);
 }

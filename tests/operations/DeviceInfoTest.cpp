@@ -16,6 +16,9 @@ using testing::IsEmpty;
 
 namespace {
 
+// What the scripted keyboard reports, as the five fields show it.
+const std::vector<QString> kShown{"KBD01", "1200", "1.0.12", "2.3.4", "3.0.1"};
+
 class RefreshDeviceInfo : public testing::Test {
 protected:
     // The caches live for the whole run; each test starts from a fresh program's.
@@ -25,6 +28,11 @@ protected:
     }
 
     QString Field(int id) const { return FieldText(dlg, id); }
+    // Address, capacity, main, bootloader and updater version, as shown.
+    std::vector<QString> Fields() const {
+        return {Field(IDC_ADDRESS), Field(IDC_BATTERY), Field(IDC_FW_VERSION),
+                Field(IDC_BOOT_VERSION), Field(IDC_UPDATER_VERSION)};
+    }
 
     CKestaKeyboardUpdateDlg dlg;
     ScriptedKeyboard keyboard;
@@ -34,11 +42,7 @@ TEST_F(RefreshDeviceInfo, AllFiveExchangesFillTheFieldsAndCaches) {
     dlg.RefreshDeviceInfo();
 
     EXPECT_EQ(keyboard.Written(), RefreshBlocks(Address{}));
-    EXPECT_EQ(Field(IDC_ADDRESS), "KBD01");
-    EXPECT_EQ(Field(IDC_BATTERY), "1200");
-    EXPECT_EQ(Field(IDC_FW_VERSION), "1.0.12");
-    EXPECT_EQ(Field(IDC_BOOT_VERSION), "2.3.4");
-    EXPECT_EQ(Field(IDC_UPDATER_VERSION), "3.0.1");
+    EXPECT_EQ(Fields(), kShown);
     EXPECT_EQ(g_address, keyboard.address);
     EXPECT_EQ(g_batteryCapacity, 120);
     EXPECT_THAT(LogMessages(dlg), IsEmpty());
@@ -52,11 +56,7 @@ TEST_F(RefreshDeviceInfo, EveryWriteFailingKeepsFieldsAndLogsTheThreeModulesInOr
 
     dlg.RefreshDeviceInfo();
 
-    EXPECT_EQ(Field(IDC_ADDRESS), "KBD01");
-    EXPECT_EQ(Field(IDC_BATTERY), "1200");
-    EXPECT_EQ(Field(IDC_FW_VERSION), "1.0.12");
-    EXPECT_EQ(Field(IDC_BOOT_VERSION), "2.3.4");
-    EXPECT_EQ(Field(IDC_UPDATER_VERSION), "3.0.1");
+    EXPECT_EQ(Fields(), kShown);
     EXPECT_EQ(g_address, (Address{'K', 'B', 'D', '0', '1'}));
     EXPECT_EQ(g_batteryCapacity, 120);
     EXPECT_THAT(LogMessages(dlg), ElementsAre("ERROR! Reading main module version failed!",
@@ -72,11 +72,7 @@ TEST_F(RefreshDeviceInfo, OnlyTheCapacityReadFailingAfterClearLeavesThatFieldEmp
 
     dlg.RefreshDeviceInfo();
 
-    EXPECT_EQ(Field(IDC_ADDRESS), "KBD01");
-    EXPECT_EQ(Field(IDC_BATTERY), "");
-    EXPECT_EQ(Field(IDC_FW_VERSION), "1.0.12");
-    EXPECT_EQ(Field(IDC_BOOT_VERSION), "2.3.4");
-    EXPECT_EQ(Field(IDC_UPDATER_VERSION), "3.0.1");
+    EXPECT_EQ(Fields(), (std::vector<QString>{"KBD01", "", "1.0.12", "2.3.4", "3.0.1"}));
     EXPECT_EQ(g_batteryCapacity, 120) << "the failed read keeps the earlier cache";
     EXPECT_THAT(LogMessages(dlg), IsEmpty());
 }
@@ -112,10 +108,8 @@ TEST_F(RefreshDeviceInfo, NumbersAreUnsigned) {
 
     dlg.RefreshDeviceInfo();
 
-    EXPECT_EQ(Field(IDC_BATTERY), "2550");
-    EXPECT_EQ(Field(IDC_FW_VERSION), "0.0.0");
-    EXPECT_EQ(Field(IDC_BOOT_VERSION), "65535.65535.65535");
-    EXPECT_EQ(Field(IDC_UPDATER_VERSION), "1.65535.0");
+    EXPECT_EQ(Fields(),
+              (std::vector<QString>{"KBD01", "2550", "0.0.0", "65535.65535.65535", "1.65535.0"}));
 }
 
 TEST_F(RefreshDeviceInfo, AfterClearTheAddressRequestCarriesTheAddressReadBefore) {
@@ -154,8 +148,7 @@ TEST_F(RefreshDeviceInfo, ClearEmptiesTheFiveFieldsAndKeepsTheCaches) {
 
     dlg.ClearDeviceInfo();
 
-    for (int id : {IDC_ADDRESS, IDC_BATTERY, IDC_FW_VERSION, IDC_BOOT_VERSION, IDC_UPDATER_VERSION})
-        EXPECT_EQ(Field(id), "") << "field " << id;
+    EXPECT_EQ(Fields(), std::vector<QString>(5));
     EXPECT_EQ(keyboard.Written().size(), 5u) << "clearing sends nothing";
     EXPECT_EQ(g_address, keyboard.address);
     EXPECT_EQ(g_batteryCapacity, 120);

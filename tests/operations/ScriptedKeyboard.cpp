@@ -48,21 +48,3 @@ bool ScriptedKeyboard::Answer(CommandBlock& reply) const {
         return false;
     }
 }
-
-std::vector<CommandBlock> RefreshBlocks(const Address& cachedAddress) {
-    std::vector<CommandBlock> blocks(5);
-    BuildGetAddress(blocks[0], cachedAddress);
-    BuildGetBatteryCapacity(blocks[1]);
-    BuildGetModuleInfo(blocks[2], MODULE_MAIN);
-    BuildGetModuleInfo(blocks[3], MODULE_BOOTLOADER);
-    BuildGetModuleInfo(blocks[4], MODULE_UPDATE);
-    return blocks;
-}
-
-void PrintTo(const CommandBlock& block, std::ostream* out) {
-    *out << "{code " << CodeOf(block);
-    for (std::size_t i = 2; i < block.bytes.size(); ++i)
-        if (block.bytes[i] != 0)
-            *out << ", [" << i << "]=0x" << std::hex << int{block.bytes[i]} << std::dec;
-    *out << '}';
-}

@@ -3,12 +3,12 @@
 // commands can be made to fail.
 #pragma once
 
+#include "ExpectedBlocks.h"
 #include "FakeMailbox.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
-#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,12 +43,3 @@ private:
 
     FakeMailbox m_mailbox;
 };
-
-inline bool operator==(const CommandBlock& a, const CommandBlock& b) {
-    return a.bytes == b.bytes;
-}
-// A block in a failure message: its code and every byte that is not zero.
-void PrintTo(const CommandBlock& block, std::ostream* out);
-
-// The five blocks a refresh sends while g_address holds cachedAddress.
-std::vector<CommandBlock> RefreshBlocks(const Address& cachedAddress);
