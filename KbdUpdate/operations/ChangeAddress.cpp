@@ -21,7 +21,7 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress() {
     // Bytes of 8-bit text, counted and sent as they are: no check of the characters.
     const std::string address = box.GetValue();
     if (address.size() != kAddressLength) {
-        MessageBox(this, "Required address length: 5 characters!", "Error");
+        ShowMessageBox(*this, "Required address length: 5 characters!", "Error");
         return;
     }
     if (!SwitchToWriteMode(*this))
@@ -34,7 +34,7 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress() {
         // Logged before the box, unlike the write-mode failure.
         constexpr char kFailure[] = "ERROR! Address not changed!";
         AddLog(kFailure);
-        MessageBox(this, kFailure, "Error!");
+        ShowMessageBox(*this, kFailure, "Error!");
         return;
     }
     AddLog("Address succesfully changed to " + address + "!");

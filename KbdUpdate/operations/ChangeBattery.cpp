@@ -29,7 +29,7 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery() {
     const std::string entry = box.GetValue();
     const std::int32_t capacityMah = ParseLeadingInt32(entry);
     if (capacityMah < kMinCapacityMah || capacityMah > kMaxCapacityMah) {
-        MessageBox(this, "Required values: 10 - 2550", "Error");
+        ShowMessageBox(*this, "Required values: 10 - 2550", "Error");
         return;
     }
     if (!SwitchToWriteMode(*this))
@@ -38,7 +38,7 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery() {
     BuildSetBatteryCapacity(g_command, static_cast<std::uint8_t>(capacityMah / kMahPerUnit));
     if (!g_pfnWriteBlock(g_command)) {
         constexpr char kFailure[] = "ERROR! Battery capacity not changed!";
-        MessageBox(this, kFailure, "Error!");
+        ShowMessageBox(*this, kFailure, "Error!");
         AddLog(kFailure);
         return;
     }

@@ -8,7 +8,7 @@ bool SwitchToWriteMode(CKestaKeyboardUpdateDlg& dlg) {
     if (SendWriteEnable() == 0)
         return true;
     constexpr char kFailure[] = "ERROR! Can't switch to write mode!";
-    MessageBox(&dlg, kFailure, "Error!");
+    ShowMessageBox(dlg, kFailure, "Error!");
     dlg.AddLog(kFailure);
     return false;
 }
