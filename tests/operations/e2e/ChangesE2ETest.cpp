@@ -3,7 +3,6 @@
 // keyboard received.
 #include "DeviceInfo.h"
 #include "ExpectedBlocks.h"
-#include "FakeMailbox.h"
 #include "KestaKeyboardUpdateDlg.h"
 #include "Mailbox.h"
 #include "MainWindowProbe.h"
@@ -15,6 +14,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -99,11 +99,11 @@ TEST_F(OperationsE2E, AfterAReconnectTheAddressRequestCarriesTheAddressReadBefor
 
     ASSERT_NO_FATAL_FAILURE(Connect());
 
-    const std::vector<CommandBlock> received = Received();
-    ASSERT_EQ(received.size(), 5u);
-    const std::string carried(received[0].bytes.begin() + 2, received[0].bytes.begin() + 7);
-    EXPECT_EQ(CodeOf(received[0]), CMD_GET_ADDRESS);
-    EXPECT_EQ(QString::fromStdString(carried), shown);
+    Address readBefore{};
+    const std::string shownBytes = shown.toStdString();
+    ASSERT_EQ(shownBytes.size(), readBefore.size());
+    std::ranges::copy(shownBytes, readBefore.begin());
+    EXPECT_EQ(Received(), RefreshBlocks(readBefore));
     Click(IDC_CONNECT);
 }
 
