@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fuse.h>
+#include <iostream>
 #include <string_view>
 #include <vector>
 
@@ -51,15 +53,29 @@ int Open(const char* path, fuse_file_info* file) {
     return 0;
 }
 
+// No exception may cross libfuse's C frames: one (a trace that cannot be written)
+// fails the request instead.
+template <typename Transfer> int Guarded(Transfer transfer) {
+    try {
+        return static_cast<int>(transfer());
+    } catch (const std::exception& error) {
+        std::cerr << "kesta-keyboard-sim: " << error.what() << '\n';
+        return -EIO;
+    }
+}
+
 int Read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info*) {
-    return static_cast<int>(Image().Read(std::span(reinterpret_cast<std::uint8_t*>(buffer), size),
-                                         static_cast<std::uint64_t>(offset)));
+    return Guarded([&] {
+        return Image().Read(std::span(reinterpret_cast<std::uint8_t*>(buffer), size),
+                            static_cast<std::uint64_t>(offset));
+    });
 }
 
 int Write(const char*, const char* data, size_t size, off_t offset, fuse_file_info*) {
-    return static_cast<int>(
-        Image().Write(std::span(reinterpret_cast<const std::uint8_t*>(data), size),
-                      static_cast<std::uint64_t>(offset)));
+    return Guarded([&] {
+        return Image().Write(std::span(reinterpret_cast<const std::uint8_t*>(data), size),
+                             static_cast<std::uint64_t>(offset));
+    });
 }
 
 // The image file is written with pwrite as requests arrive; there is nothing to flush.

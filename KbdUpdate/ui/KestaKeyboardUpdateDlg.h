@@ -2,6 +2,8 @@
 // Change buttons and the activity log.
 #pragma once
 
+#include "DialogBuilder.h"
+
 #include <QDialog>
 #include <QIcon>
 #include <cstdint>
@@ -10,8 +12,13 @@
 
 class CFile;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+
+// True exactly while the main window is connected: the mailbox file is open and the
+// Change buttons are enabled. Only OnBnClickedConnect reads or writes it.
+extern bool g_bConnected;
 
 class CKestaKeyboardUpdateDlg : public QDialog {
     Q_OBJECT
@@ -49,6 +56,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void Connect();
+    void Disconnect();
+    void EnableChangeButtons(bool enable);
+    void ConnectHandlers();
+    // Runs a handler inside the handler guard.
+    void Guarded(void (CKestaKeyboardUpdateDlg::*handler)());
+    void AddWindowMenuItems(QMenu& menu);
+
+    DialogControls m_controls;
     QIcon m_hIcon;
     QPushButton* m_btnConnect = nullptr;
     QLineEdit* m_editAddress = nullptr;

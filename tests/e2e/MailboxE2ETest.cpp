@@ -2,6 +2,7 @@
 // byte-exact and in order, replies come back through the same sector.
 #include "FirmwareImage.h"
 #include "MailboxSession.h"
+#include "sim/StartUpState.h"
 
 #include <algorithm>
 #include <functional>
@@ -107,28 +108,11 @@ class MailboxWithStartUpState : public MailboxSession {
 public:
     static void SetUpTestSuite() {
         SimulatorOptions options;
-        options.extraArguments = {"--address",        "QX777", "--capacity",           "77",
-                                  "--main-version",   "2.3.4", "--bootloader-version", "5.6.7",
-                                  "--update-version", "8.9.10"};
+        options.extraArguments = StartUpOptions(kStartUpState);
         StartSimulator(options);
     }
 };
 
 TEST_F(MailboxWithStartUpState, RepliesCarryIt) {
-    EXPECT_EQ(ReplyAddress(Ask(BuildGetAddress, kCachedAddress)),
-              (Address{'Q', 'X', '7', '7', '7'}));
-    EXPECT_EQ(ReplyBatteryCapacity(Ask(BuildGetBatteryCapacity)), 77);
-    const struct {
-        std::uint16_t selector;
-        const char* tag;
-        Version version;
-    } modules[] = {{MODULE_MAIN, "DEVEDIDED", {2, 3, 4}},
-                   {MODULE_BOOTLOADER, "ORVKBBOOT0", {5, 6, 7}},
-                   {MODULE_UPDATE, "ORVKBMSC", {8, 9, 10}}};
-    for (const auto& module : modules) {
-        SCOPED_TRACE(module.tag);
-        const ModuleInfoReply reply(Ask(BuildGetModuleInfo, module.selector));
-        EXPECT_TRUE(reply.TagEquals(module.tag));
-        EXPECT_EQ(reply.Version(), module.version);
-    }
+    ExpectRepliesCarry(kStartUpState, Exchange);
 }

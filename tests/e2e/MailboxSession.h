@@ -40,4 +40,7 @@ protected:
         EXPECT_TRUE(MailboxReadBlock(g_command));
         return g_command;
     }
+    static CommandBlock Exchange(const CommandBlock& request) {
+        return Ask([&](CommandBlock& block) { block = request; });
+    }
 };

@@ -35,9 +35,6 @@ std::string SimulatedKeyboard::MissingPrerequisite() {
 }
 
 SimulatedKeyboard::SimulatedKeyboard(const SimulatorOptions& options) : m_stateDir(NewStateDir()) {
-    const std::vector<std::string> down{KESTA_SIM_DOWN, "--state-dir", m_stateDir.string()};
-    m_crashCleanup.emplace(down);
-
     std::vector<std::string> up{KESTA_SIM_UP, "--state-dir", m_stateDir.string(), "--sim-binary",
                                 KESTA_SIM_BINARY};
     if (options.byLabelLink)
@@ -57,16 +54,14 @@ SimulatedKeyboard::SimulatedKeyboard(const SimulatorOptions& options) : m_stateD
         faults = newline == std::string_view::npos ? "" : faults.substr(newline + 1);
     }
 
-    if (RunProcess(up) != 0) {
-        RunProcess(down);
+    m_keeper.emplace(up,
+                     std::vector<std::string>{KESTA_SIM_DOWN, "--state-dir", m_stateDir.string()});
+    if (m_keeper->UpStatus() != 0) {
+        m_keeper.reset();
         throw std::runtime_error("scripts/sim-up failed (its message is above)");
     }
     m_mountPoint = ReadLine(m_stateDir / "mountpoint");
     m_loopDevice = ReadLine(m_stateDir / "loop");
-}
-
-SimulatedKeyboard::~SimulatedKeyboard() {
-    RunProcess({KESTA_SIM_DOWN, "--state-dir", m_stateDir.string()});
 }
 
 std::string SimulatedKeyboard::MailboxPath() const {

@@ -7,7 +7,7 @@
 // up a simulator must not run in parallel with each other (ctest RUN_SERIAL).
 #pragma once
 
-#include "Process.h"
+#include "SimulatorKeeper.h"
 #include "Trace.h"
 
 #include <cstddef>
@@ -34,7 +34,7 @@ public:
 
     // Throws std::runtime_error when sim-up fails.
     explicit SimulatedKeyboard(const SimulatorOptions& options = {});
-    ~SimulatedKeyboard();
+    // Taken down when the object goes (see SimulatorKeeper).
     SimulatedKeyboard(const SimulatedKeyboard&) = delete;
     SimulatedKeyboard& operator=(const SimulatedKeyboard&) = delete;
 
@@ -55,7 +55,7 @@ public:
 
 private:
     std::filesystem::path m_stateDir;
-    std::optional<RunOnCrash> m_crashCleanup;
+    std::optional<SimulatorKeeper> m_keeper;
     std::filesystem::path m_mountPoint;
     std::string m_loopDevice;
 };

@@ -13,6 +13,8 @@ ModalBoxSeen Describe(QWidget& box) {
     ModalBoxSeen seen;
     seen.className = QString::fromLatin1(box.metaObject()->className());
     seen.objectName = box.objectName();
+    if (const QWidget* owner = box.parentWidget())
+        seen.ownerName = owner->objectName();
     seen.caption = box.windowTitle();
     if (auto* messageBox = qobject_cast<QMessageBox*>(&box)) {
         seen.text = messageBox->text();

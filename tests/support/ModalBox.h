@@ -21,10 +21,11 @@
 
 // What a modal box showed when it was answered.
 struct ModalBoxSeen {
-    QString className;                            // e.g. "QMessageBox", "CAboutDlg"
-    QString objectName;                           // the template's id name for built dialogs
-    QString caption;                              // window title
-    QString text;                                 // QMessageBox::text(), empty for other widgets
+    QString className;  // e.g. "QMessageBox", "CAboutDlg"
+    QString objectName; // the template's id name for built dialogs
+    QString ownerName;  // objectName of its parent window, "" when it has none
+    QString caption;    // window title
+    QString text;       // QMessageBox::text(), empty for other widgets
     QMessageBox::Icon icon = QMessageBox::NoIcon; // NoIcon for other widgets
     QStringList buttons;                          // texts of the QPushButtons in it, in child order
     bool expected = true;                         // false: it opened with no answer queued

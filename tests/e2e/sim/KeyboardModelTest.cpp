@@ -1,5 +1,6 @@
 #include "KeyboardModel.h"
 #include "FirmwareImage.h"
+#include "StartUpState.h"
 
 #include <gtest/gtest.h>
 
@@ -41,29 +42,9 @@ constexpr Address kOtherAddress{'Z', 'Z', '1', '2', '3'};
 } // namespace
 
 TEST(KeyboardModel, RepliesCarryTheStartUpState) {
-    const KeyboardSettings settings{.address = {'Q', 'X', '7', '7', '7'},
-                                    .capacityUnits = 77,
-                                    .mainVersion = {2, 3, 4},
-                                    .bootloaderVersion = {5, 6, 7},
-                                    .updateVersion = {8, 9, 300}};
-    KeyboardModel model(settings);
-
-    EXPECT_EQ(ReplyAddress(Reply(model, Make(BuildGetAddress, Address{}))), settings.address);
-    EXPECT_EQ(ReplyBatteryCapacity(Reply(model, Make(BuildGetBatteryCapacity))), 77);
-
-    const struct {
-        std::uint16_t selector;
-        std::string_view tag;
-        Version version;
-    } modules[] = {{MODULE_MAIN, "DEVEDIDED", {2, 3, 4}},
-                   {MODULE_BOOTLOADER, "ORVKBBOOT0", {5, 6, 7}},
-                   {MODULE_UPDATE, "ORVKBMSC", {8, 9, 300}}};
-    for (const auto& module : modules) {
-        SCOPED_TRACE(module.tag);
-        const ModuleInfoReply reply(Reply(model, Make(BuildGetModuleInfo, module.selector)));
-        EXPECT_TRUE(reply.TagEquals(module.tag));
-        EXPECT_EQ(reply.Version(), module.version);
-    }
+    KeyboardModel model(kStartUpState);
+    ExpectRepliesCarry(kStartUpState,
+                       [&](const CommandBlock& request) { return Reply(model, request); });
 }
 
 TEST(KeyboardModel, ChangesTakeEffectOnlyInWriteMode) {

@@ -1,0 +1,13 @@
+// The application object: runs the main window modally, then the program ends.
+#pragma once
+
+#include <QApplication>
+
+class CKestaKeyboardUpdateApp : public QApplication {
+public:
+    CKestaKeyboardUpdateApp(int& argc, char** argv);
+
+    // Builds and runs the main window until it closes. Returns false: there is nothing
+    // more to run afterwards.
+    bool InitInstance();
+};

@@ -1,0 +1,228 @@
+// The main window as a user meets it: start state, Connect and Disconnect, keys.
+#include "CFile.h"
+#include "Mailbox.h"
+#include "MainWindowFixture.h"
+#include "ModalBox.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <fstream>
+
+namespace {
+
+constexpr int kChangeButtons[] = {IDC_CHANGE_ADDRESS, IDC_CHANGE_BATTERY, IDC_CHANGE_FIRMWARE};
+
+const QString kNoKeyboardText =
+    "No Orvane Keyboard found!\n\nPlease switch Orvane Kesta keyboard to update mode and "
+    "connect it to this computer using USB cable.";
+
+std::vector<char> FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A directory standing for the keyboard's volume, with a mailbox file of 4 KiB.
+std::filesystem::path MakeKeyboardVolume(const std::string& name) {
+    const std::filesystem::path dir = ScratchDir(name);
+    std::ofstream(dir / kMailboxFileName, std::ios::binary) << std::string(4096, '\x5a');
+    return dir;
+}
+
+MountedVolume KeyboardVolume(const std::filesystem::path& dir) {
+    return {dir.string() + '/', std::string(kKeyboardVolumeLabel)};
+}
+
+bool NeverCalledWrite(const CommandBlock&) {
+    return false;
+}
+bool NeverCalledRead(CommandBlock&) {
+    return false;
+}
+
+class MainWindowStateTest : public MainWindowTest {
+protected:
+    void ExpectDisconnected() const {
+        EXPECT_FALSE(g_bConnected);
+        EXPECT_FALSE(g_mailboxFile.IsOpen());
+        EXPECT_EQ(Button(IDC_CONNECT)->text(), "Connect");
+        for (int id : kChangeButtons)
+            EXPECT_FALSE(Button(id)->isEnabled()) << id;
+    }
+    void ExpectConnected() const {
+        EXPECT_TRUE(g_bConnected);
+        EXPECT_TRUE(g_mailboxFile.IsOpen());
+        EXPECT_EQ(Button(IDC_CONNECT)->text(), "Disconnect");
+        for (int id : kChangeButtons)
+            EXPECT_TRUE(Button(id)->isEnabled()) << id;
+    }
+};
+
+TEST_F(MainWindowStateTest, StartsDisconnectedWithEmptyFieldsAndTheFocusOnConnect) {
+    ExpectDisconnected();
+    EXPECT_EQ(m_dlg->windowTitle(), "Kesta Keyboard Update");
+    EXPECT_FALSE(m_dlg->windowIcon().isNull());
+    EXPECT_EQ(QApplication::focusWidget(), Button(IDC_CONNECT));
+    for (int id : kInfoFields)
+        EXPECT_TRUE(Field(id)->text().isEmpty()) << id;
+    EXPECT_TRUE(Log()->toPlainText().isEmpty());
+    // Only the focused push button takes Enter; no other button is a default one.
+    for (QPushButton* button : m_dlg->findChildren<QPushButton*>()) {
+        if (button != QApplication::focusWidget()) {
+            EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(MainWindowStateTest, ConnectWithoutKeyboardLogsThenShowsTheBoxAndChangesNothing) {
+    SetVolumes({{"/media/stick/", std::string("BACKUP")}, {"/mnt/unlabelled/", std::nullopt}});
+    QStringList logWhileBoxOpen;
+    ModalBoxes boxes;
+    boxes.Answer([&](QWidget& box) {
+        logWhileBoxOpen = LogMessages();
+        return ModalBoxes::Press(QMessageBox::Ok)(box);
+    });
+    Click(IDC_CONNECT);
+
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    const ModalBoxSeen& box = boxes.Seen()[0];
+    EXPECT_EQ(box.caption, "ui_tests"); // the program file's name
+    EXPECT_EQ(box.text, kNoKeyboardText);
+    EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(box.buttons, QStringList{"OK"});
+    EXPECT_EQ(box.ownerName, "IDD_KEYBOARDUPDATE_DIALOG");
+    EXPECT_EQ(logWhileBoxOpen, QStringList{"Connection failed!"});
+    EXPECT_EQ(LogLines(), QStringList{"14:03:07: Connection failed!"});
+    ExpectDisconnected();
+
+    // The next click searches the volumes again.
+    boxes.Answer(ModalBoxes::Press(QMessageBox::Ok));
+    Click(IDC_CONNECT);
+    EXPECT_EQ(EnumerationCount(), 2);
+    EXPECT_EQ(boxes.Seen().size(), 2u);
+    EXPECT_EQ(LogMessages(), (QStringList{"Connection failed!", "Connection failed!"}));
+}
+
+// A labelled drive whose mailbox cannot be opened is left alone without a word.
+TEST_F(MainWindowStateTest, DriveWithoutAnOpenableMailboxHasNoVisibleEffect) {
+    const std::filesystem::path empty = ScratchDir("no-mailbox");
+    const std::filesystem::path held = MakeKeyboardVolume("held-mailbox");
+    CFile otherProgram;
+    ASSERT_TRUE(otherProgram.Open((held / kMailboxFileName).string(), CFile::modeReadWrite));
+
+    for (const std::filesystem::path& dir : {empty, held}) {
+        SCOPED_TRACE(dir.string());
+        SetVolumes({KeyboardVolume(dir)});
+        ModalBoxes boxes;
+        Click(IDC_CONNECT);
+        QTest::qWait(50);
+        EXPECT_TRUE(boxes.Seen().empty());
+        EXPECT_TRUE(Log()->toPlainText().isEmpty());
+        ExpectDisconnected();
+    }
+}
+
+class ConnectTest : public MainWindowStateTest {
+protected:
+    void SetUp() override {
+        MainWindowStateTest::SetUp();
+        m_volume = MakeKeyboardVolume("keyboard");
+        CFile probe;
+        CFileException error(CFileException::none, 0, "");
+        if (!probe.Open((m_volume / kMailboxFileName).string(), kMailboxOpenFlags, &error))
+            GTEST_SKIP() << "this filesystem refuses unbuffered opening: " << error.Description();
+        probe.Close();
+        SetVolumes({{"/media/stick/", std::string("BACKUP")}, KeyboardVolume(m_volume)});
+    }
+
+    std::filesystem::path m_volume;
+};
+
+TEST_F(ConnectTest, ConnectOpensTheMailboxAndDisconnectClosesItWithoutSendingAnything) {
+    g_pfnWriteBlock = NeverCalledWrite;
+    g_pfnReadBlock = NeverCalledRead;
+    ModalBoxes boxes;
+    Click(IDC_CONNECT);
+
+    ExpectConnected();
+    EXPECT_EQ(g_mailboxFile.GetFilePath(), (m_volume / kMailboxFileName).string());
+    EXPECT_EQ(g_pfnWriteBlock, &MailboxWriteBlock);
+    EXPECT_EQ(g_pfnReadBlock, &MailboxReadBlock);
+    ASSERT_FALSE(LogMessages().isEmpty());
+    EXPECT_EQ(LogMessages().back(), "Connected.");
+
+    for (int id : kInfoFields)
+        Field(id)->setText("shown");
+    const std::vector<char> before = FileBytes(m_volume / kMailboxFileName);
+    const int linesBefore = LogLines().size();
+    Click(IDC_CONNECT);
+
+    ExpectDisconnected();
+    EXPECT_EQ(FileBytes(m_volume / kMailboxFileName), before);
+    EXPECT_EQ(g_pfnWriteBlock, &MailboxWriteBlock);
+    EXPECT_EQ(g_pfnReadBlock, &MailboxReadBlock);
+    for (int id : kInfoFields)
+        EXPECT_TRUE(Field(id)->text().isEmpty()) << id;
+    EXPECT_EQ(LogLines().size(), linesBefore + 1);
+    EXPECT_EQ(LogMessages().back(), "Disconnected.");
+    EXPECT_TRUE(boxes.Seen().empty());
+
+    // Connecting again searches afresh and opens the mailbox again.
+    Click(IDC_CONNECT);
+    ExpectConnected();
+    EXPECT_EQ(EnumerationCount(), 2);
+}
+
+TEST_F(ConnectTest, EscapeClosesAConnectedWindowWithoutSendingAnything) {
+    Click(IDC_CONNECT);
+    ExpectConnected();
+    const std::vector<char> before = FileBytes(m_volume / kMailboxFileName);
+    QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
+    EXPECT_FALSE(m_dlg->isVisible());
+    EXPECT_EQ(m_dlg->result(), QDialog::Rejected);
+    EXPECT_EQ(FileBytes(m_volume / kMailboxFileName), before);
+}
+
+struct KeyCase {
+    const char* name;
+    int focusId;
+    Qt::Key key;
+    QDialog::DialogCode closedWith; // or -1: stays open
+};
+
+class KeyTest : public MainWindowTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTest, EnterAndEscapeCloseTheWindowOutsideButtons) {
+    const KeyCase& key = GetParam();
+    m_dlg->GetDlgItem(key.focusId)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), key.key);
+    EXPECT_FALSE(m_dlg->isVisible());
+    EXPECT_EQ(m_dlg->result(), key.closedWith);
+    EXPECT_TRUE(Log()->toPlainText().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, KeyTest,
+    ::testing::Values(KeyCase{"EnterInLog", IDC_LOG, Qt::Key_Return, QDialog::Accepted},
+                      KeyCase{"KeypadEnterInLog", IDC_LOG, Qt::Key_Enter, QDialog::Accepted},
+                      KeyCase{"EnterInField", IDC_ADDRESS, Qt::Key_Return, QDialog::Accepted},
+                      KeyCase{"EscapeInLog", IDC_LOG, Qt::Key_Escape, QDialog::Rejected},
+                      KeyCase{"EscapeOnConnect", IDC_CONNECT, Qt::Key_Escape, QDialog::Rejected}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, EnterOrSpaceOnTheFocusedButtonClicksItAndLeavesTheWindowOpen) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        ModalBoxes boxes;
+        boxes.Answer(ModalBoxes::Press(QMessageBox::Ok));
+        Button(IDC_CONNECT)->setFocus();
+        QTest::keyClick(Button(IDC_CONNECT), key);
+        EXPECT_TRUE(boxes.WaitForAll());
+        EXPECT_TRUE(m_dlg->isVisible());
+    }
+    EXPECT_EQ(LogMessages(), (QStringList{"Connection failed!", "Connection failed!"}));
+}
+
+} // namespace
