@@ -23,6 +23,7 @@ enum ControlStyle : unsigned {
     Border = 1u << 2,         // framed edit field or progress bar
     ReadOnly = 1u << 3,       // text can be selected and copied, not edited
     Centred = 1u << 4,        // text centred horizontally
+    RightAligned = 1u << 9,   // static text: text against the right edge
     DigitsOnly = 1u << 5,     // typing accepts digits only
     NoWrap = 1u << 6,         // multi-line edit: long lines scroll instead of wrapping
     BothScrollBars = 1u << 7, // multi-line edit: both scroll bars always shown

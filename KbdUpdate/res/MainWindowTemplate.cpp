@@ -4,15 +4,18 @@
 
 namespace {
 
+// The labels of the five rows end where their fields begin: their text keeps to the
+// right edge, whatever the font.
+constexpr unsigned kRowLabel = RightAligned;
 constexpr unsigned kInfoField = Border | TabStop | Centred | ReadOnly;
 constexpr unsigned kChangeButton = TabStop | Disabled;
 
 constexpr ControlTemplate kControls[] = {
-    {IDC_STATIC, "IDC_STATIC", ControlKind::StaticText, "Address:", 42, 44, 30, 8, StyleNone},
+    {IDC_STATIC, "IDC_STATIC", ControlKind::StaticText, "Address:", 42, 44, 30, 8, kRowLabel},
     {IDC_STATIC, "IDC_STATIC", ControlKind::StaticText, "Battery capacity:", 16, 60, 56, 8,
-     StyleNone},
+     kRowLabel},
     {IDC_STATIC, "IDC_STATIC", ControlKind::StaticText, "Firmware version:", 14, 76, 58, 8,
-     StyleNone},
+     kRowLabel},
     {IDC_CONNECT, "IDC_CONNECT", ControlKind::PushButton, "Connect", 48, 21, 100, 14, TabStop},
     {IDC_ADDRESS, "IDC_ADDRESS", ControlKind::SingleLineEdit, "", 76, 42, 48, 14, kInfoField},
     {IDC_BATTERY, "IDC_BATTERY", ControlKind::SingleLineEdit, "", 76, 58, 48, 14,
@@ -25,11 +28,11 @@ constexpr ControlTemplate kControls[] = {
     {IDC_CHANGE_FIRMWARE, "IDC_CHANGE_FIRMWARE", ControlKind::PushButton, "Change", 128, 76, 50, 14,
      kChangeButton},
     {IDC_STATIC, "IDC_STATIC", ControlKind::StaticText, "Bootloader version:", 8, 92, 64, 8,
-     StyleNone},
+     kRowLabel},
     {IDC_BOOT_VERSION, "IDC_BOOT_VERSION", ControlKind::SingleLineEdit, "", 76, 90, 48, 14,
      kInfoField},
     {IDC_STATIC, "IDC_STATIC", ControlKind::StaticText, "Updater version:", 17, 108, 55, 8,
-     StyleNone},
+     kRowLabel},
     {IDC_UPDATER_VERSION, "IDC_UPDATER_VERSION", ControlKind::SingleLineEdit, "", 76, 106, 48, 14,
      kInfoField},
     {IDC_LOG, "IDC_LOG", ControlKind::MultiLineEdit, "", 5, 130, 185, 123,
