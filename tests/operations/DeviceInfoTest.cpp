@@ -126,21 +126,25 @@ TEST_F(RefreshDeviceInfo, AfterClearTheAddressRequestCarriesTheAddressReadBefore
     EXPECT_EQ(Field(IDC_ADDRESS), "OTHER");
 }
 
+// Sends the first refresh of a process and reports whether its address request
+// carried zeros. The window and the keyboard are gone before the process exits.
+bool FirstAddressRequestCarriesZeros() {
+    CKestaKeyboardUpdateDlg dlg;
+    ScriptedKeyboard keyboard;
+    dlg.RefreshDeviceInfo();
+    const CommandBlock& request = keyboard.Written().at(0);
+    return CodeOf(request) == CMD_GET_ADDRESS &&
+           std::all_of(request.bytes.begin() + 2, request.bytes.begin() + 7,
+                       [](std::uint8_t b) { return b == 0; });
+}
+
 TEST(DeviceInfoCaches, TheFirstAddressRequestOfTheProgramCarriesZeros) {
-    // A fresh process: nothing has written the caches yet.
+    // A fresh process: nothing has written the caches yet. The child ends at once,
+    // without the application's teardown, so a leak check there would only report
+    // what that teardown frees; the whole run's check stays with the parent.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            CKestaKeyboardUpdateDlg dlg;
-            ScriptedKeyboard keyboard;
-            dlg.RefreshDeviceInfo();
-            const CommandBlock& request = keyboard.Written().at(0);
-            const bool zeros = CodeOf(request) == CMD_GET_ADDRESS &&
-                               std::all_of(request.bytes.begin() + 2, request.bytes.begin() + 7,
-                                           [](std::uint8_t b) { return b == 0; });
-            std::exit(zeros ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(FirstAddressRequestCarriesZeros() ? 0 : 1), testing::ExitedWithCode(0),
+                "");
 }
 
 TEST_F(RefreshDeviceInfo, ClearEmptiesTheFiveFieldsAndKeepsTheCaches) {
