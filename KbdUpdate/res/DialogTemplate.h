@@ -45,6 +45,12 @@ struct ControlTemplate {
     const char* text;        // initial text; empty for pictures and bars
     int x, y, width, height; // dialog units
     unsigned style;          // ControlStyle flags
+    // Static text: the id of the control it labels, which then takes this text as its
+    // accessible name (what a screen reader announces). 0 for none.
+    int buddy = 0;
+    // Accessible name where the visible text alone does not say what the control is
+    // for, e.g. three buttons that all read "Change"; nullptr keeps the text.
+    const char* accessibleName = nullptr;
 };
 
 struct DialogTemplate {

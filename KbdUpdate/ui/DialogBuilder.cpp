@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -162,6 +164,8 @@ void ApplyCommonStyle(QWidget& widget, const ControlTemplate& control) {
     widget.setObjectName(QString::fromLatin1(control.idName));
     widget.setFocusPolicy((control.style & TabStop) ? Qt::StrongFocus : Qt::NoFocus);
     widget.setEnabled(!(control.style & Disabled));
+    if (control.accessibleName)
+        widget.setAccessibleName(QString::fromLocal8Bit(control.accessibleName));
 }
 
 } // namespace
@@ -180,6 +184,7 @@ DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate
         ToPixels(units, QRect(0, 0, dialogTemplate.width, dialogTemplate.height)).size());
 
     DialogControls controls;
+    std::vector<std::pair<QLabel*, int>> labelsWithBuddies;
     QWidget* previousTabStop = nullptr;
     for (const ControlTemplate& control : dialogTemplate.controls) {
         const QRect pixels = FitStaticText(
@@ -195,6 +200,11 @@ DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate
         }
         if (control.id != IDC_STATIC)
             controls.emplace(control.id, widget);
+        if (control.buddy)
+            labelsWithBuddies.emplace_back(qobject_cast<QLabel*>(widget), control.buddy);
     }
+    // A label may come before the control it names, so they are linked at the end.
+    for (const auto& [label, buddy] : labelsWithBuddies)
+        label->setBuddy(controls.at(buddy));
     return controls;
 }
