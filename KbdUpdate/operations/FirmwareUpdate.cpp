@@ -6,8 +6,8 @@
 #include "CFile.h"
 #include "FlashImage.h"
 #include "Mailbox.h"
-#include "MessageBox.h"
 #include "ProgressDialog.h"
+#include "WriteMode.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -99,12 +99,8 @@ void EraseAndWrite(CKestaKeyboardUpdateDlg& mainWindow, const FlashImage& image)
 } // namespace
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
-    if (SendWriteEnable() != 0) {
-        const std::string error = "ERROR! Can't switch to write mode!";
-        ShowMessageBox(*this, error, "Error!");
-        AddLog(error);
+    if (!SwitchToWriteMode(*this))
         return;
-    }
     const QString path = AskForImagePath(*this);
     if (path.isEmpty())
         return;

@@ -23,6 +23,7 @@ enum ControlStyle : unsigned {
     Border = 1u << 2,         // framed edit field or progress bar
     ReadOnly = 1u << 3,       // text can be selected and copied, not edited
     Centred = 1u << 4,        // text centred horizontally
+    RightAligned = 1u << 9,   // static text: text against the right edge
     DigitsOnly = 1u << 5,     // typing accepts digits only
     NoWrap = 1u << 6,         // multi-line edit: long lines scroll instead of wrapping
     BothScrollBars = 1u << 7, // multi-line edit: both scroll bars always shown
@@ -44,6 +45,12 @@ struct ControlTemplate {
     const char* text;        // initial text; empty for pictures and bars
     int x, y, width, height; // dialog units
     unsigned style;          // ControlStyle flags
+    // Static text: the id of the control it labels, which then takes this text as its
+    // accessible name (what a screen reader announces). 0 for none.
+    int buddy = 0;
+    // Accessible name where the visible text alone does not say what the control is
+    // for, e.g. three buttons that all read "Change"; nullptr keeps the text.
+    const char* accessibleName = nullptr;
 };
 
 struct DialogTemplate {

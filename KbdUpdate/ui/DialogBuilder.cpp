@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -64,11 +66,35 @@ QWidget* MakePushButton(QDialog& dialog, const ControlTemplate& control, const Q
     return button;
 }
 
+Qt::Alignment HorizontalAlignmentOf(const ControlTemplate& control) {
+    if (control.style & Centred)
+        return Qt::AlignHCenter;
+    return (control.style & RightAligned) ? Qt::AlignRight : Qt::AlignLeft;
+}
+
 QWidget* MakeStaticText(QDialog& dialog, const ControlTemplate& control, const QString& text) {
     auto* label = new QLabel(text, &dialog);
-    label->setAlignment(((control.style & Centred) ? Qt::AlignHCenter : Qt::AlignLeft) |
-                        Qt::AlignTop);
+    label->setAlignment(HorizontalAlignmentOf(control) | Qt::AlignTop);
     return label;
+}
+
+// The templates were laid out for a narrower font than most desktops have: a static
+// text wider than its box grows away from the edge its text is aligned to (both ways
+// when centred), so that no label is clipped and aligned edges stay lined up.
+QRect FitStaticText(const ControlTemplate& control, const QFont& font, const QRect& pixels) {
+    const int textWidth =
+        QFontMetrics(font).horizontalAdvance(QString::fromLocal8Bit(control.text));
+    const int missing = textWidth - pixels.width();
+    if (control.kind != ControlKind::StaticText || missing <= 0)
+        return pixels;
+    switch (HorizontalAlignmentOf(control)) {
+    case Qt::AlignRight:
+        return pixels.adjusted(-missing, 0, 0, 0);
+    case Qt::AlignHCenter:
+        return pixels.adjusted(-missing / 2, 0, missing - missing / 2, 0);
+    default:
+        return pixels.adjusted(0, 0, missing, 0);
+    }
 }
 
 QWidget* MakeSingleLineEdit(QDialog& dialog, const ControlTemplate& control, const QString& text) {
@@ -138,6 +164,8 @@ void ApplyCommonStyle(QWidget& widget, const ControlTemplate& control) {
     widget.setObjectName(QString::fromLatin1(control.idName));
     widget.setFocusPolicy((control.style & TabStop) ? Qt::StrongFocus : Qt::NoFocus);
     widget.setEnabled(!(control.style & Disabled));
+    if (control.accessibleName)
+        widget.setAccessibleName(QString::fromLocal8Bit(control.accessibleName));
 }
 
 } // namespace
@@ -156,10 +184,12 @@ DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate
         ToPixels(units, QRect(0, 0, dialogTemplate.width, dialogTemplate.height)).size());
 
     DialogControls controls;
+    std::vector<std::pair<QLabel*, int>> labelsWithBuddies;
     QWidget* previousTabStop = nullptr;
     for (const ControlTemplate& control : dialogTemplate.controls) {
-        const QRect pixels =
-            ToPixels(units, QRect(control.x, control.y, control.width, control.height));
+        const QRect pixels = FitStaticText(
+            control, dialog.font(),
+            ToPixels(units, QRect(control.x, control.y, control.width, control.height)));
         QWidget* widget = MakeControl(dialog, control, pixels);
         widget->setGeometry(pixels);
         ApplyCommonStyle(*widget, control);
@@ -170,6 +200,11 @@ DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate
         }
         if (control.id != IDC_STATIC)
             controls.emplace(control.id, widget);
+        if (control.buddy)
+            labelsWithBuddies.emplace_back(qobject_cast<QLabel*>(widget), control.buddy);
     }
+    // A label may come before the control it names, so they are linked at the end.
+    for (const auto& [label, buddy] : labelsWithBuddies)
+        label->setBuddy(controls.at(buddy));
     return controls;
 }

@@ -36,16 +36,27 @@ TEST(DialogBuilder, EveryControlIsReachableByItsIdNameAndSitsWhereTheTemplateSay
     }
 }
 
-TEST(DialogBuilder, LabelsWhoseRightEdgesMeetInDialogUnitsMeetInPixels) {
-    QDialog dialog;
-    BuildDialog(dialog, kMainWindowTemplate);
-    const QList<QLabel*> labels = dialog.findChildren<QLabel*>("IDC_STATIC");
-    ASSERT_EQ(labels.size(), 5);
-    const int fieldLeft = dialog.findChild<QWidget*>("IDC_ADDRESS")->x();
-    for (QLabel* label : labels) {
-        SCOPED_TRACE(label->text().toStdString());
-        EXPECT_EQ(label->geometry().right() + 1, labels.front()->geometry().right() + 1);
-        EXPECT_LT(label->geometry().right(), fieldLeft);
+// At any font the row labels end at one line, left of the fields, and show all their
+// text (the templates were laid out for a narrower font than the desktops have).
+TEST(DialogBuilder, RowLabelsAreNeverClippedAndTheirRightEdgesLineUp) {
+    for (int pointSize : {8, 9, 12, 16}) {
+        SCOPED_TRACE(pointSize);
+        QDialog dialog;
+        QFont font = dialog.font();
+        font.setPointSize(pointSize);
+        dialog.setFont(font);
+        BuildDialog(dialog, kMainWindowTemplate);
+        const QList<QLabel*> labels = dialog.findChildren<QLabel*>("IDC_STATIC");
+        ASSERT_EQ(labels.size(), 5);
+        const int fieldLeft = dialog.findChild<QWidget*>("IDC_ADDRESS")->x();
+        const int rightEdge = Pixels(dialog, 0, 0, 72, 8).right();
+        for (QLabel* label : labels) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_EQ(label->geometry().right(), rightEdge);
+            EXPECT_LT(label->geometry().right(), fieldLeft);
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+            EXPECT_GE(label->x(), 0);
+        }
     }
 }
 

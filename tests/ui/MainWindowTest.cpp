@@ -44,20 +44,15 @@ bool NeverCalledRead(CommandBlock&) {
 
 class MainWindowStateTest : public MainWindowTest {
 protected:
-    void ExpectDisconnected() const {
-        EXPECT_FALSE(g_bConnected);
-        EXPECT_FALSE(g_mailboxFile.IsOpen());
-        EXPECT_EQ(Button(IDC_CONNECT)->text(), "Connect");
+    // The state table: flag, mailbox file, caption and Change buttons agree.
+    void ExpectConnected(bool connected) const {
+        EXPECT_EQ(g_bConnected, connected);
+        EXPECT_EQ(g_mailboxFile.IsOpen(), connected);
+        EXPECT_EQ(Button(IDC_CONNECT)->text(), connected ? "Disconnect" : "Connect");
         for (int id : kChangeButtons)
-            EXPECT_FALSE(Button(id)->isEnabled()) << id;
+            EXPECT_EQ(Button(id)->isEnabled(), connected) << id;
     }
-    void ExpectConnected() const {
-        EXPECT_TRUE(g_bConnected);
-        EXPECT_TRUE(g_mailboxFile.IsOpen());
-        EXPECT_EQ(Button(IDC_CONNECT)->text(), "Disconnect");
-        for (int id : kChangeButtons)
-            EXPECT_TRUE(Button(id)->isEnabled()) << id;
-    }
+    void ExpectDisconnected() const { ExpectConnected(false); }
 };
 
 TEST_F(MainWindowStateTest, StartsDisconnectedWithEmptyFieldsAndTheFocusOnConnect) {
@@ -146,7 +141,7 @@ TEST_F(ConnectTest, ConnectOpensTheMailboxAndDisconnectClosesItWithoutSendingAny
     ModalBoxes boxes;
     Click(IDC_CONNECT);
 
-    ExpectConnected();
+    ExpectConnected(true);
     EXPECT_EQ(g_mailboxFile.GetFilePath(), (m_volume / kMailboxFileName).string());
     EXPECT_EQ(g_pfnWriteBlock, &MailboxWriteBlock);
     EXPECT_EQ(g_pfnReadBlock, &MailboxReadBlock);
@@ -171,13 +166,13 @@ TEST_F(ConnectTest, ConnectOpensTheMailboxAndDisconnectClosesItWithoutSendingAny
 
     // Connecting again searches afresh and opens the mailbox again.
     Click(IDC_CONNECT);
-    ExpectConnected();
+    ExpectConnected(true);
     EXPECT_EQ(EnumerationCount(), 2);
 }
 
 TEST_F(ConnectTest, EscapeClosesAConnectedWindowWithoutSendingAnything) {
     Click(IDC_CONNECT);
-    ExpectConnected();
+    ExpectConnected(true);
     const std::vector<char> before = FileBytes(m_volume / kMailboxFileName);
     QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
     EXPECT_FALSE(m_dlg->isVisible());
