@@ -154,21 +154,24 @@ std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
     return static_cast<std::uint64_t>(position);
 }
 
-unsigned CFile::Read(void* buffer, unsigned count) {
-    ssize_t got;
+// A transfer interrupted by a signal before it moved anything is simply repeated.
+template <typename Transfer> ssize_t RetriedOnInterrupt(Transfer transfer) {
+    ssize_t moved;
     do {
-        got = ::read(m_fd, buffer, count);
-    } while (got < 0 && errno == EINTR);
+        moved = transfer();
+    } while (moved < 0 && errno == EINTR);
+    return moved;
+}
+
+unsigned CFile::Read(void* buffer, unsigned count) {
+    const ssize_t got = RetriedOnInterrupt([&] { return ::read(m_fd, buffer, count); });
     if (got < 0)
         ThrowErrno(errno);
     return static_cast<unsigned>(got);
 }
 
 void CFile::Write(const void* buffer, unsigned count) {
-    ssize_t put;
-    do {
-        put = ::write(m_fd, buffer, count);
-    } while (put < 0 && errno == EINTR);
+    const ssize_t put = RetriedOnInterrupt([&] { return ::write(m_fd, buffer, count); });
     if (put < 0)
         ThrowErrno(errno);
     if (static_cast<unsigned>(put) != count)

@@ -9,7 +9,9 @@ constexpr ControlTemplate kControls[] = {
     {IDOK, "IDOK", ControlKind::DefaultPushButton, "OK", 54, 42, 50, 14, TabStop},
     {IDCANCEL, "IDCANCEL", ControlKind::PushButton, "Cancel", 108, 42, 50, 14, TabStop},
     {IDC_VALUE, "IDC_VALUE", ControlKind::SingleLineEdit, "", 7, 18, 151, 14, Border | TabStop},
-    {IDC_PROMPT, "IDC_PROMPT", ControlKind::StaticText, "Static", 7, 8, 151, 8, StyleNone},
+    // The prompt names the field for screen readers, whatever text it is given.
+    {IDC_PROMPT, "IDC_PROMPT", ControlKind::StaticText, "Static", 7, 8, 151, 8, StyleNone,
+     IDC_VALUE},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ModalBox.h"
 #include "resource.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,8 @@ struct Shown {
     QString caption;
     QString prompt;
     QString value;
+    // What a screen reader announces for the value field.
+    QString valueName;
     QString focus;
     bool okIsDefault = false;
 };
@@ -40,6 +43,8 @@ Outcome RunBox(const std::string& initial, ModalBoxes::Action answer) {
         shown.caption = widget.windowTitle();
         shown.prompt = widget.findChild<QLabel*>(QStringLiteral("IDC_PROMPT"))->text();
         shown.value = ValueField(widget)->text();
+        if (QAccessibleInterface* field = QAccessible::queryAccessibleInterface(ValueField(widget)))
+            shown.valueName = field->text(QAccessible::Name);
         if (QWidget* focus = QApplication::focusWidget())
             shown.focus = focus->objectName();
         shown.okIsDefault = widget.findChild<QPushButton*>(QStringLiteral("IDOK"))->isDefault();
@@ -66,6 +71,7 @@ TEST(InputBox, ShowsCaptionPromptAndInitialValueWithTheFocusOnOk) {
     EXPECT_EQ(outcome.shown.caption, "Enter value");
     EXPECT_EQ(outcome.shown.prompt, "Address (5 characters):");
     EXPECT_EQ(outcome.shown.value, "KBD01");
+    EXPECT_EQ(outcome.shown.valueName, "Address (5 characters):");
     EXPECT_EQ(outcome.shown.focus, "IDOK");
     EXPECT_TRUE(outcome.shown.okIsDefault);
 }

@@ -1,5 +1,5 @@
-// Saves a picture of the main window, for the README:
-//   xvfb-run -a MainWindowScreenshot OUT.png
+// Saves a picture of the main window, for the README (docs/screenshot-main.png):
+//   scripts/sim-up && xvfb-run -a build/tests/ui/MainWindowScreenshot OUT.png; scripts/sim-down
 // When a keyboard drive is present (e.g. the simulated keyboard of scripts/sim-up)
 // the window is connected first, so that the picture shows the keyboard's fields.
 #include "DriveDiscovery.h"
