@@ -70,4 +70,14 @@ private:
     QLineEdit* m_editAddress = nullptr;
     QPlainTextEdit* m_editLog = nullptr;
     LogClock m_logClock = nullptr;
+
+    // Firmware update (operations/FirmwareUpdate.cpp): a request to close the window
+    // while the flash is written waits until the writing has ended.
+public:
+    void done(int result) override;
+
+private:
+    bool m_bWritingFlash = false;
+    bool m_bCloseDeferred = false;
+    int m_deferredResult = 0;
 };

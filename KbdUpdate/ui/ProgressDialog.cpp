@@ -1,0 +1,13 @@
+#include "ProgressDialog.h"
+
+#include "DialogBuilder.h"
+#include "resource.h"
+
+#include <QProgressBar>
+
+CProgressDialog::CProgressDialog(QWidget* parent) : QDialog(parent) {
+    const DialogControls controls = BuildDialog(*this, kProgressTemplate);
+    m_progress = qobject_cast<QProgressBar*>(controls.at(IDC_PROGRESS));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+}

@@ -1,0 +1,22 @@
+// The flash-writing progress window: one bar from 0 to 100, shown while the firmware
+// update writes the pages. It has no behaviour of its own; its owner places and shows
+// it, moves the bar and destroys it.
+#pragma once
+
+#include <QDialog>
+
+class QProgressBar;
+
+class CProgressDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // Builds the window from IDD_PROGRESS, hidden, with the bar at 0 of 0 to 100.
+    explicit CProgressDialog(QWidget* parent);
+
+    // The window has no close box; Escape or a close request from the window
+    // manager leaves it open, since only the update knows when the writing is over.
+    void reject() override {}
+
+    QProgressBar* m_progress = nullptr;
+};

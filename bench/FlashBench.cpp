@@ -1,0 +1,189 @@
+// Flash write speed: the real WriteFirmware on a 65,535-page image against a plain
+// loop that writes the same 512-byte blocks with O_DIRECT to the same mailbox file,
+// side by side, round after round, with the ratio of the two.
+//
+//   FlashBench [--keyboard] [--rounds N] [--dir DIR]
+//
+// Without --keyboard the mailbox is a file VARARIVE.SYS in DIR (default: this
+// benchmark's build directory) on the machine's disk. With --keyboard it is the
+// VARARIVE.SYS of the keyboard drive that FindKeyboardDrive() finds, e.g. the
+// simulated keyboard brought up by scripts/sim-up. The image is kept in DIR.
+#include "CFile.h"
+#include "DriveDiscovery.h"
+#include "FlashImage.h"
+#include "KestaKeyboardUpdateDlg.h"
+#include "Mailbox.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    bool keyboard = false;
+    int rounds = 3;
+    std::filesystem::path dir = KESTA_BENCH_DIR;
+};
+
+Options ParseOptions(int argc, char* argv[]) {
+    Options options;
+    for (int k = 1; k < argc; ++k) {
+        const std::string arg = argv[k];
+        if (arg == "--keyboard")
+            options.keyboard = true;
+        else if (arg == "--rounds" && k + 1 < argc)
+            options.rounds = std::max(1, std::atoi(argv[++k]));
+        else if (arg == "--dir" && k + 1 < argc)
+            options.dir = argv[++k];
+        else
+            throw std::invalid_argument("usage: FlashBench [--keyboard] [--rounds N] [--dir DIR]");
+    }
+    return options;
+}
+
+std::vector<std::uint8_t> MakeImage() {
+    std::vector<std::uint8_t> bytes(kMaxImageBytes);
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        bytes[k] = static_cast<std::uint8_t>(k * 7 + k / kPageSize);
+    return bytes;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string MailboxPath(const Options& options) {
+    if (!options.keyboard) {
+        const std::filesystem::path path = options.dir / kMailboxFileName;
+        if (!std::filesystem::exists(path))
+            WriteFile(path, std::vector<std::uint8_t>(4096));
+        return path.string();
+    }
+    const std::string root = FindKeyboardDrive();
+    if (root.empty())
+        throw std::runtime_error("no keyboard drive (bring one up with scripts/sim-up)");
+    return root + kMailboxFileName;
+}
+
+// The baseline: the blocks WriteFirmware sends after the image is in memory (the
+// write-enable, the erase and every page in its order), each written at offset 0 of
+// the mailbox with O_DIRECT and nothing else.
+double PlainLoopSeconds(const std::string& mailboxPath, const FlashImage& image) {
+    const int fd = ::open(mailboxPath.c_str(), O_RDWR | O_DIRECT | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + mailboxPath + ": " + std::strerror(errno));
+    const std::unique_ptr<CommandBlock, decltype(&std::free)> block(
+        static_cast<CommandBlock*>(std::aligned_alloc(kBlockAlignment, kBlockAlignment)),
+        &std::free);
+    const auto put = [&] {
+        if (::pwrite(fd, block->bytes.data(), kBlockSize, 0) != kBlockSize)
+            throw std::runtime_error("plain write failed: " + std::string(std::strerror(errno)));
+    };
+
+    const Clock::time_point start = Clock::now();
+    BuildWriteEnable(*block);
+    put();
+    BuildEraseFlash(*block, image.PageCount());
+    put();
+    for (std::uint32_t index = 0; index < image.PageCount(); ++index) {
+        const std::uint16_t page = image.PageSentAt(index);
+        BuildWritePage(*block, page, image.PageData(page));
+        put();
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ::close(fd);
+    return seconds;
+}
+
+double WriteFirmwareSeconds(CKestaKeyboardUpdateDlg& dlg, const std::string& imagePath) {
+    CFile image;
+    if (!image.Open(imagePath, CFile::modeRead | CFile::shareDenyNone))
+        throw std::runtime_error("cannot open " + imagePath);
+    const Clock::time_point start = Clock::now();
+    dlg.WriteFirmware(image);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+int Run(const Options& options) {
+    const std::vector<std::uint8_t> bytes = MakeImage();
+    const std::filesystem::path imagePath = options.dir / "flash-bench-image.bin";
+    WriteFile(imagePath, bytes);
+    const FlashImage image(bytes);
+    const std::string mailboxPath = MailboxPath(options);
+
+    CFileException error(CFileException::none, 0, {});
+    if (!g_mailboxFile.Open(mailboxPath, kMailboxOpenFlags, &error))
+        throw std::runtime_error(error.Description());
+    g_pfnWriteBlock = MailboxWriteBlock;
+    g_pfnReadBlock = MailboxReadBlock;
+    CKestaKeyboardUpdateDlg dlg;
+    dlg.show();
+    QCoreApplication::processEvents();
+
+    const unsigned blocks = image.PageCount() + 2;
+    std::printf("Flash write of a %u-page image (%llu bytes): %u blocks to %s\n", image.PageCount(),
+                static_cast<unsigned long long>(image.Length()), blocks, mailboxPath.c_str());
+    std::printf("%-6s %18s %22s %8s\n", "round", "WriteFirmware [s]", "plain O_DIRECT [s]",
+                "ratio");
+    std::vector<double> real, plain;
+    for (int round = 1; round <= options.rounds; ++round) {
+        // Alternate which goes first, so neither always finds the device warmed up.
+        if (round % 2) {
+            real.push_back(WriteFirmwareSeconds(dlg, imagePath.string()));
+            plain.push_back(PlainLoopSeconds(mailboxPath, image));
+        } else {
+            plain.push_back(PlainLoopSeconds(mailboxPath, image));
+            real.push_back(WriteFirmwareSeconds(dlg, imagePath.string()));
+        }
+        std::printf("%-6d %18.3f %22.3f %8.3f\n", round, real.back(), plain.back(),
+                    real.back() / plain.back());
+        std::fflush(stdout);
+    }
+    const double realMedian = Median(real), plainMedian = Median(plain);
+    std::printf("%-6s %18.3f %22.3f %8.3f\n", "median", realMedian, plainMedian,
+                realMedian / plainMedian);
+    std::printf("per block: WriteFirmware %.1f us, plain O_DIRECT %.1f us\n",
+                realMedian * 1e6 / blocks, plainMedian * 1e6 / blocks);
+    g_mailboxFile.Close();
+    std::filesystem::remove(imagePath);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        return Run(ParseOptions(argc, argv));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "FlashBench: %s\n", error.what());
+        return 1;
+    }
+}

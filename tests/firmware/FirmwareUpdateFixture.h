@@ -1,0 +1,72 @@
+// The main window over a scripted mailbox, with what a firmware update test reads
+// back: the blocks sent, the bar, and the windows as the first page went out.
+#pragma once
+
+#include "FakeMailbox.h"
+#include "ImageFiles.h"
+#include "KestaKeyboardUpdateDlg.h"
+#include "ModalBox.h"
+#include "WindowProbe.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CProgressDialog;
+
+// What the fields show before the update (as read at Connect) and what the scripted
+// keyboard reports for its main module afterwards.
+inline constexpr char kVersionBefore[] = "0.9.0";
+inline constexpr char kVersionAfter[] = "1.0.12";
+
+// How the windows looked when the first page block went out.
+struct FirstPageView {
+    bool mainWindowEnabled = true;
+    bool connectEnabled = true;
+    bool progressVisible = false;
+    bool progressEnabled = false;
+    QString progressCaption;
+    QPoint progressPosition;
+    QPoint expectedPosition; // the main window's left edge, at its vertical middle
+    int barValue = -1;
+};
+
+class FirmwareUpdateTest : public ::testing::Test {
+protected:
+    FirmwareUpdateTest();
+
+    void ClickChangeFirmware() { Click(dlg, IDC_CHANGE_FIRMWARE); }
+    // Writes a pattern image of this length and chooses it in the file dialog.
+    std::vector<std::uint8_t> ChooseImage(std::size_t length);
+    // Makes the write of the block with this index (0 = first block sent) fail.
+    void FailBlock(std::size_t index) { m_failingBlock = index; }
+
+    std::vector<std::string> Log() const { return LogMessages(dlg); }
+    std::vector<std::uint16_t> CodesSent() const;
+    CProgressDialog* ProgressWindow() const;
+
+    FakeMailbox mailbox;
+    ImageFiles files;
+    CKestaKeyboardUpdateDlg dlg;
+    ModalBoxes boxes;
+    // Filled while the page loop runs.
+    std::optional<FirstPageView> firstPage;
+    std::vector<int> barValues;
+
+private:
+    bool AcceptBlock(const CommandBlock& block);
+    void ObserveFirstPage();
+
+    std::optional<std::size_t> m_failingBlock;
+};
+
+// The blocks a refresh of the information fields sends, in order.
+std::vector<std::uint16_t> RefreshCodes();
+
+// Checks one CMD_WRITE_PAGE block byte for byte against the image.
+void ExpectPageBlock(const CommandBlock& block, std::uint16_t page,
+                     const std::vector<std::uint8_t>& image);

@@ -1,0 +1,238 @@
+// The Change button beside "Firmware version:": the blocks sent, the log, the bar and
+// the windows, for images that are written and for every way the update can stop.
+#include "FirmwareUpdateFixture.h"
+#include "ProgressDialog.h"
+#include "resource.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <filesystem>
+
+namespace {
+
+const std::string kOpened = "File opened successfully.";
+const std::vector<std::string> kSuccessLog = {
+    kOpened,
+    "Flash erase started.",
+    "Flash erase finished successfully.",
+    "Writing flash memory started.",
+    "Writing flash memory finished successfully.",
+};
+
+std::vector<std::uint16_t> Concat(std::vector<std::uint16_t> first,
+                                  const std::vector<std::uint16_t>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+std::vector<std::uint16_t> PageNumbersSent(const std::vector<CommandBlock>& blocks) {
+    std::vector<std::uint16_t> pages;
+    for (const CommandBlock& block : blocks)
+        if (CodeOf(block) == CMD_WRITE_PAGE)
+            pages.push_back(GetU16LE(block.bytes, 2));
+    return pages;
+}
+
+struct ImageRow {
+    std::size_t length;
+    std::uint16_t pageCount;
+    std::vector<std::uint16_t> pages;
+    std::vector<int> bar;
+};
+
+class WritesImage : public FirmwareUpdateTest, public ::testing::WithParamInterface<ImageRow> {};
+
+TEST_P(WritesImage, ErasesForTheImageThenSendsItsPagesWithTheFirstTwoLast) {
+    const ImageRow& row = GetParam();
+    const std::vector<std::uint8_t> image = ChooseImage(row.length);
+
+    ClickChangeFirmware();
+
+    std::vector<std::uint16_t> pageCodes(row.pages.size(), CMD_WRITE_PAGE);
+    EXPECT_EQ(CodesSent(),
+              Concat(Concat({CMD_WRITE_ENABLE, CMD_WRITE_ENABLE, CMD_ERASE_FLASH}, pageCodes),
+                     RefreshCodes()));
+    ASSERT_GE(mailbox.written.size(), 3 + row.pages.size());
+    EXPECT_EQ(mailbox.written[1].bytes, mailbox.written[0].bytes);
+    CommandBlock erase{};
+    erase.bytes[0] = CMD_ERASE_FLASH;
+    erase.bytes[4] = static_cast<std::uint8_t>(row.pageCount);
+    EXPECT_EQ(mailbox.written[2].bytes, erase.bytes);
+    for (std::size_t k = 0; k < row.pages.size(); ++k)
+        ExpectPageBlock(mailbox.written[3 + k], row.pages[k], image);
+
+    EXPECT_EQ(Log(), kSuccessLog);
+    EXPECT_EQ(barValues, row.bar);
+    EXPECT_TRUE(dlg.isEnabled());
+    EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, WritesImage,
+                         ::testing::Values(ImageRow{1000, 4, {2, 3, 0, 1}, {25, 48, 74, 100}},
+                                           ImageRow{768, 3, {2, 0, 1}, {33, 66, 100}},
+                                           ImageRow{1024, 4, {2, 3, 0, 1}, {25, 50, 75, 100}}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.length) + "Bytes";
+                         });
+
+TEST_F(FirmwareUpdateTest, PageLoopRunsUnderTheProgressWindowWithTheMainWindowDisabled) {
+    ChooseImage(1000);
+
+    ClickChangeFirmware();
+
+    ASSERT_TRUE(firstPage);
+    EXPECT_FALSE(firstPage->mainWindowEnabled);
+    EXPECT_FALSE(firstPage->connectEnabled);
+    EXPECT_TRUE(firstPage->progressVisible);
+    EXPECT_TRUE(firstPage->progressEnabled);
+    EXPECT_EQ(firstPage->progressCaption, "Writing flash memory");
+    EXPECT_EQ(firstPage->progressPosition, firstPage->expectedPosition);
+    EXPECT_EQ(firstPage->barValue, 0);
+}
+
+struct RefusedRow {
+    const char* name;
+    std::size_t length;
+    std::string error;
+};
+
+class RefusesImage : public FirmwareUpdateTest, public ::testing::WithParamInterface<RefusedRow> {};
+
+TEST_P(RefusesImage, BeforeAnythingIsErased) {
+    const RefusedRow& row = GetParam();
+    ChooseImage(row.length);
+
+    ClickChangeFirmware();
+
+    EXPECT_EQ(CodesSent(), std::vector<std::uint16_t>{CMD_WRITE_ENABLE});
+    EXPECT_EQ(Log(), (std::vector<std::string>{kOpened, row.error}));
+    EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));
+    EXPECT_TRUE(dlg.isEnabled());
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, RefusesImage,
+    ::testing::Values(
+        RefusedRow{"TwoPages", 512,
+                   "ERROR! Firmware image too small (512 bytes, more than 512 bytes needed)!"},
+        RefusedRow{"Empty", 0,
+                   "ERROR! Firmware image too small (0 bytes, more than 512 bytes needed)!"},
+        RefusedRow{"Pages65536", 65536 * 256,
+                   "ERROR! Firmware image too large (16777216 bytes, at most 16776960 bytes = "
+                   "65535 pages)!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FailureRow {
+    const char* name;
+    std::size_t failingBlock;
+    std::vector<std::uint16_t> codesBeforeRefresh;
+    std::vector<std::uint16_t> pagesSent;
+    std::vector<std::string> log;
+};
+
+class StopsAfterFailure : public FirmwareUpdateTest,
+                          public ::testing::WithParamInterface<FailureRow> {};
+
+TEST_P(StopsAfterFailure, SendsNothingMoreAndReadsTheFieldsAgain) {
+    const FailureRow& row = GetParam();
+    ChooseImage(1000);
+    FailBlock(row.failingBlock);
+
+    ClickChangeFirmware();
+
+    EXPECT_EQ(CodesSent(), Concat(row.codesBeforeRefresh, RefreshCodes()));
+    EXPECT_EQ(PageNumbersSent(mailbox.written), row.pagesSent);
+    EXPECT_EQ(Log(), row.log);
+    EXPECT_TRUE(dlg.isEnabled());
+    EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));
+    EXPECT_EQ(ProgressWindow(), nullptr);
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StopsAfterFailure,
+    ::testing::Values(
+        FailureRow{"SecondWriteEnable", 1, {CMD_WRITE_ENABLE, CMD_WRITE_ENABLE}, {}, {kOpened}},
+        FailureRow{"Erase",
+                   2,
+                   {CMD_WRITE_ENABLE, CMD_WRITE_ENABLE, CMD_ERASE_FLASH},
+                   {},
+                   {kOpened, "Flash erase started.", "ERROR! Erasing flash failed."}},
+        FailureRow{"PageZero",
+                   5,
+                   {CMD_WRITE_ENABLE, CMD_WRITE_ENABLE, CMD_ERASE_FLASH, CMD_WRITE_PAGE,
+                    CMD_WRITE_PAGE, CMD_WRITE_PAGE},
+                   {2, 3, 0},
+                   {kOpened, "Flash erase started.", "Flash erase finished successfully.",
+                    "Writing flash memory started.",
+                    "ERROR! Failed to write flash page number 0!"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FirmwareUpdateTest, WriteModeRefusedShowsTheErrorThenLogsIt) {
+    FailBlock(0);
+    std::vector<std::string> logWhileBoxOpen;
+    boxes.Answer([&](QWidget& box) {
+        logWhileBoxOpen = Log();
+        return ModalBoxes::Press(QMessageBox::Ok)(box);
+    });
+
+    ClickChangeFirmware();
+
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].caption, "Error!");
+    EXPECT_EQ(boxes.Seen()[0].text, "ERROR! Can't switch to write mode!");
+    EXPECT_EQ(boxes.Seen()[0].icon, QMessageBox::NoIcon);
+    EXPECT_EQ(boxes.Seen()[0].buttons, QStringList{"OK"});
+    EXPECT_TRUE(logWhileBoxOpen.empty());
+    EXPECT_EQ(Log(), std::vector<std::string>{"ERROR! Can't switch to write mode!"});
+    EXPECT_EQ(CodesSent(), std::vector<std::uint16_t>{CMD_WRITE_ENABLE});
+}
+
+TEST_F(FirmwareUpdateTest, CancelledFileDialogLeavesOnlyTheWriteEnable) {
+    QStringList filtersShown;
+    boxes.Answer([&](QWidget& box) {
+        if (auto* types = box.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            for (int k = 0; k < types->count(); ++k)
+                filtersShown << types->itemText(k);
+        return ModalBoxes::PressKey(Qt::Key_Escape)(box);
+    });
+
+    ClickChangeFirmware();
+
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].className, "QFileDialog");
+    EXPECT_EQ(filtersShown, (QStringList{"*.bin", "*.*"}));
+    EXPECT_EQ(CodesSent(), std::vector<std::uint16_t>{CMD_WRITE_ENABLE});
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(FirmwareUpdateTest, FileThatCannotBeOpenedIsNamedInTheLog) {
+    const std::string path = files.Missing("removed.bin");
+    boxes.Answer(ChooseFile(path));
+
+    ClickChangeFirmware();
+
+    EXPECT_EQ(Log(), std::vector<std::string>{"ERROR! File open failed (" + path + ")!"});
+    EXPECT_EQ(CodesSent(), std::vector<std::uint16_t>{CMD_WRITE_ENABLE});
+    EXPECT_EQ(boxes.Seen().size(), 1u) << "no message box after the file dialog";
+}
+
+TEST_F(FirmwareUpdateTest, ImageThatReadsShorterThanItsLengthIsRefusedBeforeTheErase) {
+    // sysfs gives its attribute files a length of a whole page and far less content.
+    const std::string path = "/sys/devices/system/cpu/online";
+    if (!std::filesystem::exists(path) || std::filesystem::file_size(path) <= 512)
+        GTEST_SKIP() << path << " is not a short-reading file here";
+    boxes.Answer(ChooseFile(path));
+
+    ClickChangeFirmware();
+
+    EXPECT_EQ(Log(), (std::vector<std::string>{kOpened, "ERROR! Failed to read file!"}));
+    EXPECT_EQ(CodesSent(), Concat({CMD_WRITE_ENABLE}, RefreshCodes()));
+    EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionAfter);
+}
+
+} // namespace

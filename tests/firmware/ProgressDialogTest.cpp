@@ -1,0 +1,40 @@
+// The progress window as its owner finds it after creation: hidden, the bar at 0 of
+// 0 to 100, nothing to press and no way for the user to close it.
+#include "ProgressDialog.h"
+
+#include <QAbstractButton>
+#include <QProgressBar>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProgressDialog, ComesUpHiddenWithAnEmptyBar) {
+    QDialog owner;
+    CProgressDialog progress(&owner);
+
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_EQ(progress.parentWidget(), &owner);
+    EXPECT_EQ(progress.windowTitle(), "Writing flash memory");
+    ASSERT_NE(progress.m_progress, nullptr);
+    EXPECT_EQ(progress.m_progress->objectName(), "IDC_PROGRESS");
+    EXPECT_EQ(progress.m_progress->minimum(), 0);
+    EXPECT_EQ(progress.m_progress->maximum(), 100);
+    EXPECT_EQ(progress.m_progress->value(), 0);
+}
+
+TEST(ProgressDialog, HasNoButtonsNoCloseBoxAndStaysOpenUntilItsOwnerClosesIt) {
+    QDialog owner;
+    CProgressDialog progress(&owner);
+    progress.show();
+
+    EXPECT_TRUE(progress.findChildren<QAbstractButton*>().isEmpty());
+    EXPECT_FALSE(progress.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(progress.windowFlags() & Qt::WindowSystemMenuHint);
+    QTest::keyClick(&progress, Qt::Key_Escape);
+    progress.windowHandle()->close();
+    EXPECT_TRUE(progress.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#include "WindowProbe.h"
+
+#include "resource.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+std::vector<std::string> LogMessages(const CKestaKeyboardUpdateDlg& dlg) {
+    const QString text = qobject_cast<QPlainTextEdit*>(dlg.GetDlgItem(IDC_LOG))->toPlainText();
+    std::vector<std::string> messages;
+    if (text.isEmpty())
+        return messages;
+    static const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d: "));
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line.remove(QLatin1Char('\r'));
+        EXPECT_TRUE(stamp.match(line).hasMatch()) << line.toStdString();
+        messages.push_back(line.mid(10).toStdString());
+    }
+    return messages;
+}
+
+QString FieldText(const CKestaKeyboardUpdateDlg& dlg, int id) {
+    return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id))->text();
+}
+
+bool IsEnabled(const CKestaKeyboardUpdateDlg& dlg, int id) {
+    return dlg.GetDlgItem(id)->isEnabled();
+}
+
+void Click(const CKestaKeyboardUpdateDlg& dlg, int id) {
+    QTest::mouseClick(dlg.GetDlgItem(id), Qt::LeftButton);
+}
+
+ModalBoxes::Action ChooseFile(const std::string& path) {
+    return [path](QWidget& box) {
+        auto* dialog = qobject_cast<QFileDialog*>(&box);
+        auto* name = box.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!dialog || !name)
+            return false;
+        // As typed into the name field: selectFile() loses names the filter hides.
+        name->setText(QString::fromStdString(path));
+        // What the Open button does; QFileDialog keeps its override protected.
+        static_cast<QDialog*>(dialog)->accept();
+        return true;
+    };
+}

@@ -1,0 +1,21 @@
+// Reading and driving the main window the way a user would, for the firmware tests
+// with the scripted mailbox and with the simulated keyboard alike.
+#pragma once
+
+#include "KestaKeyboardUpdateDlg.h"
+#include "ModalBox.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+// The log's lines without their "HH:MM:SS: " stamps; a line without a stamp fails
+// the current test.
+std::vector<std::string> LogMessages(const CKestaKeyboardUpdateDlg& dlg);
+QString FieldText(const CKestaKeyboardUpdateDlg& dlg, int id);
+bool IsEnabled(const CKestaKeyboardUpdateDlg& dlg, int id);
+// Clicks a button of the window; returns when its handler has.
+void Click(const CKestaKeyboardUpdateDlg& dlg, int id);
+
+// Answers the file dialog with this path.
+ModalBoxes::Action ChooseFile(const std::string& path);

@@ -1,0 +1,121 @@
+// The firmware update from the window against the simulated keyboard: what reaches
+// the keyboard, block for block, and what the window shows afterwards.
+#include "FirmwareImage.h"
+#include "ImageFiles.h"
+#include "SimulatedKeyboardTest.h"
+#include "WindowProbe.h"
+#include "resource.h"
+
+#include <QPushButton>
+
+namespace {
+
+const std::vector<std::string> kSuccessLog = {
+    "File opened successfully.",
+    "Flash erase started.",
+    "Flash erase finished successfully.",
+    "Writing flash memory started.",
+    "Writing flash memory finished successfully.",
+};
+
+// The blocks a successful update of this image sends, the refresh after it included.
+std::vector<CommandBlock> UpdateBlocks(const std::vector<std::uint8_t>& image,
+                                       const Address& address) {
+    const auto pageCount = static_cast<std::uint16_t>((image.size() + 255) / 256);
+    std::vector<CommandBlock> blocks(2);
+    BuildWriteEnable(blocks[0]);
+    BuildWriteEnable(blocks[1]);
+    BuildEraseFlash(blocks.emplace_back(), pageCount);
+    for (std::uint16_t k = 0; k < pageCount; ++k) {
+        const std::uint16_t page = (k + 2) % pageCount;
+        Page data{};
+        for (std::size_t b = 0; b < 256 && page * 256u + b < image.size(); ++b)
+            data[b] = image[page * 256u + b];
+        BuildWritePage(blocks.emplace_back(), page, data);
+    }
+    BuildGetAddress(blocks.emplace_back(), address);
+    BuildGetBatteryCapacity(blocks.emplace_back());
+    for (const std::uint16_t module : {MODULE_MAIN, MODULE_BOOTLOADER, MODULE_UPDATE})
+        BuildGetModuleInfo(blocks.emplace_back(), module);
+    return blocks;
+}
+
+std::vector<std::string> LogSince(const CKestaKeyboardUpdateDlg& dlg, std::size_t lines) {
+    const std::vector<std::string> log = LogMessages(dlg);
+    return {log.begin() + static_cast<std::ptrdiff_t>(std::min(lines, log.size())), log.end()};
+}
+
+class FirmwareUpdateE2E : public SimulatedKeyboardTest {
+protected:
+    void SetUp() override {
+        SimulatedKeyboardTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        dlg.show();
+        Click(dlg, IDC_CONNECT);
+        ASSERT_EQ(LogMessages(dlg), std::vector<std::string>{"Connected."});
+        m_connected = true;
+    }
+
+    void TearDown() override {
+        // The connection flag is process-wide: leave it disconnected for the next test.
+        if (m_connected && IsEnabled(dlg, IDC_CONNECT))
+            Click(dlg, IDC_CONNECT);
+        SimulatedKeyboardTest::TearDown();
+    }
+
+    ImageFiles files;
+    CKestaKeyboardUpdateDlg dlg;
+    ModalBoxes boxes;
+
+private:
+    bool m_connected = false;
+};
+
+TEST_F(FirmwareUpdateE2E, FullUpdateSendsTheExpectedBlocksAndShowsTheNewVersion) {
+    const std::vector<std::uint8_t> image = MakeFirmwareImage(300 * 256 + 100, {2, 3, 4});
+    boxes.Answer(ChooseFile(files.Write("update.bin", image)));
+    Keyboard().ClearTrace();
+
+    Click(dlg, IDC_CHANGE_FIRMWARE);
+
+    const std::vector<CommandBlock> expected = UpdateBlocks(image, {'K', 'B', '0', '0', '1'});
+    const std::vector<CommandBlock> received = Keyboard().ReceivedBlocks();
+    ASSERT_EQ(received.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        ASSERT_EQ(received[k].bytes, expected[k].bytes) << "block " << k;
+    EXPECT_EQ(LogSince(dlg, 1), kSuccessLog);
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), "2.3.4");
+    EXPECT_EQ(FieldText(dlg, IDC_ADDRESS), "KB001");
+}
+
+TEST_F(FirmwareUpdateE2E, UnplugHalfwayNamesTheFailingPageAndLeavesTheWindowUsable) {
+    const std::vector<std::uint8_t> image = MakeFirmwareImage(20 * 256, {2, 0, 0});
+    boxes.Answer(ChooseFile(files.Write("update.bin", image)));
+    // Two write-enables, the erase and pages 2 to 11 get through; page 12 does not.
+    Keyboard().SetFaults("unplug_after=13\n");
+    Keyboard().ClearTrace();
+
+    Click(dlg, IDC_CHANGE_FIRMWARE);
+
+    EXPECT_EQ(Keyboard().ReceivedBlocks().size(), 13u);
+    EXPECT_EQ(LogSince(dlg, 1), (std::vector<std::string>{
+                                    "File opened successfully.",
+                                    "Flash erase started.",
+                                    "Flash erase finished successfully.",
+                                    "Writing flash memory started.",
+                                    "ERROR! Failed to write flash page number 12!",
+                                    "ERROR! Reading main module version failed!",
+                                    "ERROR! Reading bootloader module version failed!",
+                                    "ERROR! Reading update module version failed!",
+                                }));
+    EXPECT_TRUE(dlg.isEnabled());
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), "");
+
+    // Usable again: Disconnect goes through.
+    ASSERT_TRUE(IsEnabled(dlg, IDC_CONNECT));
+    Click(dlg, IDC_CONNECT);
+    EXPECT_EQ(LogMessages(dlg).back(), "Disconnected.");
+}
+
+} // namespace
