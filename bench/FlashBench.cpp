@@ -167,6 +167,10 @@ int Run(const Options& options) {
     const double realMedian = Median(real), plainMedian = Median(plain);
     std::printf("%-6s %18.3f %22.3f %8.3f\n", "median", realMedian, plainMedian,
                 realMedian / plainMedian);
+    // The fastest round of each is the one least disturbed by the rest of the machine.
+    const double realBest = *std::ranges::min_element(real);
+    const double plainBest = *std::ranges::min_element(plain);
+    std::printf("%-6s %18.3f %22.3f %8.3f\n", "best", realBest, plainBest, realBest / plainBest);
     std::printf("per block: WriteFirmware %.1f us, plain O_DIRECT %.1f us\n",
                 realMedian * 1e6 / blocks, plainMedian * 1e6 / blocks);
     g_mailboxFile.Close();

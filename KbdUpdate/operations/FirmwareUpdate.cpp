@@ -116,8 +116,9 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
 }
 
 void CKestaKeyboardUpdateDlg::WriteFirmware(CFile& image) {
-    // Refused before anything more is sent: the erase would otherwise go out for an
-    // image that cannot be written whole.
+    // An image the 16-bit page fields cannot carry, or one that ends inside the two
+    // pages sent last, would leave the keyboard erased: refused before anything more
+    // is sent.
     const std::uint64_t imageLength = image.GetLength();
     if (const std::string refusal = ImageSizeError(imageLength); !refusal.empty()) {
         AddLog(refusal);
