@@ -2,8 +2,12 @@
 
 #include "Mailbox.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
+#include <sys/file.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +26,26 @@ std::filesystem::path NewStateDir() {
            ("kesta-sim-" + std::to_string(::getpid()) + "-" + std::to_string(++instances));
 }
 
+// Test runs from other build trees on the same machine mount volumes with the same
+// label, and the updater takes the last one mounted. Each test process holds this
+// machine-wide lock from its first simulator until it exits; a volume left mounted by
+// an earlier process while its keeper takes it down was mounted before ours, so it
+// cannot win the scan.
+void HoldMachineWideLock() {
+    static const int lock = [] {
+        const int fd = ::open("/run/lock/kesta-keyboard-sim-tests.lock",
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            throw std::system_error(errno, std::generic_category(), "open simulator lock");
+        while (::flock(fd, LOCK_EX) != 0) {
+            if (errno != EINTR)
+                throw std::system_error(errno, std::generic_category(), "flock simulator lock");
+        }
+        return fd;
+    }();
+    static_cast<void>(lock);
+}
+
 } // namespace
 
 std::string SimulatedKeyboard::MissingPrerequisite() {
@@ -35,6 +59,7 @@ std::string SimulatedKeyboard::MissingPrerequisite() {
 }
 
 SimulatedKeyboard::SimulatedKeyboard(const SimulatorOptions& options) : m_stateDir(NewStateDir()) {
+    HoldMachineWideLock();
     std::vector<std::string> up{KESTA_SIM_UP, "--state-dir", m_stateDir.string(), "--sim-binary",
                                 KESTA_SIM_BINARY};
     if (options.byLabelLink)

@@ -4,7 +4,8 @@
 //
 // Every instance mounts a volume labelled VUZODEVODOZ, and the updater looks for that
 // label among all mounted volumes (and --by-label-link touches /dev): tests that bring
-// up a simulator must not run in parallel with each other (ctest RUN_SERIAL).
+// up a simulator must not run in parallel with each other (ctest RUN_SERIAL; across
+// build trees, a machine-wide lock taken by the first instance of a test process).
 #pragma once
 
 #include "SimulatorKeeper.h"
