@@ -37,6 +37,8 @@ ReplyFault ParseReplyFault(std::string_view value) {
 void ApplySetting(Faults& faults, std::string_view key, std::string_view value) {
     if (key == "unplug_after")
         faults.unplugAfterBlocks = ParseCount(value);
+    else if (key == "unplug_after_accesses")
+        faults.unplugAfterAccesses = ParseCount(value);
     else if (key == "fail_read")
         faults.failRead = ParseCount(value);
     else if (key == "reply")
@@ -78,16 +80,19 @@ void FaultInjector::Apply(const Faults& faults) {
     m_faults = faults;
     m_blocksTaken = 0;
     m_readsSeen = 0;
+    m_accessesAdmitted = 0;
 }
 
 bool FaultInjector::Unplugged() const {
-    return m_faults.unplugAfterBlocks && m_blocksTaken >= *m_faults.unplugAfterBlocks;
+    return (m_faults.unplugAfterBlocks && m_blocksTaken >= *m_faults.unplugAfterBlocks) ||
+           (m_faults.unplugAfterAccesses && m_accessesAdmitted >= *m_faults.unplugAfterAccesses);
 }
 
 int FaultInjector::AdmitWrite() {
     if (Unplugged())
         return EIO;
     ++m_blocksTaken;
+    ++m_accessesAdmitted;
     return 0;
 }
 
@@ -95,5 +100,6 @@ int FaultInjector::AdmitRead() {
     if (Unplugged())
         return EIO;
     ++m_readsSeen;
+    ++m_accessesAdmitted;
     return m_faults.failRead && m_readsSeen == *m_faults.failRead ? EIO : 0;
 }

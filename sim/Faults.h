@@ -12,6 +12,9 @@ enum class ReplyFault { none, wrongTag, garbage };
 struct Faults {
     // After this many blocks have been taken, every mailbox write and read fails.
     std::optional<std::uint64_t> unplugAfterBlocks;
+    // After this many mailbox accesses, writes and reads alike, every access fails:
+    // the cable can go between a request and the read of its reply, or after that read.
+    std::optional<std::uint64_t> unplugAfterAccesses;
     // The k-th mailbox read (1 = the next one) fails, once.
     std::optional<std::uint64_t> failRead;
     ReplyFault reply = ReplyFault::none;
@@ -20,13 +23,13 @@ struct Faults {
 };
 
 // Parses the control-file text: one "key=value" a line, '#' starts a comment, blank
-// lines are ignored. Keys: unplug_after, fail_read, reply (normal, wrong-tag,
-// garbage), latency_us. Throws std::invalid_argument naming the offending line.
+// lines are ignored. Keys: unplug_after, unplug_after_accesses, fail_read, reply (normal,
+// wrong-tag, garbage), latency_us. Throws std::invalid_argument naming the offending line.
 Faults ParseFaults(std::string_view text);
 
 class FaultInjector {
 public:
-    // Replaces the faults; counting for unplug_after and fail_read starts again.
+    // Replaces the faults; every count starts again.
     void Apply(const Faults& faults);
     const Faults& Current() const { return m_faults; }
 
@@ -41,4 +44,5 @@ private:
     Faults m_faults;
     std::uint64_t m_blocksTaken = 0;
     std::uint64_t m_readsSeen = 0;
+    std::uint64_t m_accessesAdmitted = 0;
 };

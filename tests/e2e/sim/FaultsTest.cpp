@@ -21,11 +21,13 @@ Faults UnplugAfter(std::uint64_t blocks) {
 TEST(ParseFaults, ReadsEveryKey) {
     const Faults faults = ParseFaults("# start-up faults\n"
                                       "unplug_after = 5\n"
+                                      "unplug_after_accesses=7\n"
                                       "\n"
                                       "fail_read=2   # the second read\n"
                                       "reply=wrong-tag\r\n"
                                       "latency_us=1000\n");
     EXPECT_EQ(faults.unplugAfterBlocks, 5u);
+    EXPECT_EQ(faults.unplugAfterAccesses, 7u);
     EXPECT_EQ(faults.failRead, 2u);
     EXPECT_EQ(faults.reply, ReplyFault::wrongTag);
     EXPECT_EQ(faults.latency, 1000us);
@@ -34,6 +36,7 @@ TEST(ParseFaults, ReadsEveryKey) {
     EXPECT_EQ(ParseFaults("reply=garbage\nreply=normal").reply, ReplyFault::none);
     const Faults none = ParseFaults("");
     EXPECT_FALSE(none.unplugAfterBlocks);
+    EXPECT_FALSE(none.unplugAfterAccesses);
     EXPECT_FALSE(none.failRead);
     EXPECT_EQ(none.latency, 0us);
 }
@@ -74,6 +77,27 @@ TEST(FaultInjector, UnplugLetsExactlyNBlocksThrough) {
             EXPECT_EQ(injector.AdmitRead(), EIO);
         }
     }
+}
+
+TEST(FaultInjector, UnplugAfterAccessesCountsReadsAndWritesAlike) {
+    // The fourth access is the reply read of the second block: it fails, and so does
+    // everything after it.
+    Faults faults;
+    faults.unplugAfterAccesses = 3;
+    FaultInjector injector;
+    injector.Apply(faults);
+    EXPECT_EQ(injector.AdmitWrite(), 0);
+    EXPECT_EQ(injector.AdmitRead(), 0);
+    EXPECT_EQ(injector.AdmitWrite(), 0);
+    EXPECT_EQ(injector.AdmitRead(), EIO);
+    EXPECT_EQ(injector.AdmitWrite(), EIO);
+    // Between a read and the next write: the read goes through, the write does not.
+    faults.unplugAfterAccesses = 2;
+    injector.Apply(faults);
+    EXPECT_EQ(injector.AdmitWrite(), 0);
+    EXPECT_EQ(injector.AdmitRead(), 0);
+    EXPECT_EQ(injector.AdmitWrite(), EIO);
+    EXPECT_EQ(injector.AdmitRead(), EIO);
 }
 
 TEST(FaultInjector, FailReadHitsOnlyTheKthReadSinceTheFaultsChanged) {
