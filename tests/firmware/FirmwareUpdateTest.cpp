@@ -2,11 +2,16 @@
 // the windows, for images that are written and for every way the update can stop.
 #include "FirmwareUpdateFixture.h"
 #include "ProgressDialog.h"
+#include "UnprivilegedUser.h"
 #include "resource.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <system_error>
 
 namespace {
 
@@ -72,7 +77,9 @@ TEST_P(WritesImage, ErasesForTheImageThenSendsItsPagesWithTheFirstTwoLast) {
 INSTANTIATE_TEST_SUITE_P(Images, WritesImage,
                          ::testing::Values(ImageRow{1000, 4, {2, 3, 0, 1}, {25, 48, 74, 100}},
                                            ImageRow{768, 3, {2, 0, 1}, {33, 66, 100}},
-                                           ImageRow{1024, 4, {2, 3, 0, 1}, {25, 50, 75, 100}}),
+                                           ImageRow{1024, 4, {2, 3, 0, 1}, {25, 50, 75, 100}},
+                                           // One byte past the two pages sent last.
+                                           ImageRow{513, 3, {2, 0, 1}, {50, 100}}),
                          [](const auto& info) {
                              return std::to_string(info.param.length) + "Bytes";
                          });
@@ -120,10 +127,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "ERROR! Firmware image too small (512 bytes, more than 512 bytes needed)!"},
         RefusedRow{"Empty", 0,
                    "ERROR! Firmware image too small (0 bytes, more than 512 bytes needed)!"},
+        RefusedRow{"OneByte", 1,
+                   "ERROR! Firmware image too small (1 bytes, more than 512 bytes needed)!"},
         RefusedRow{"Pages65536", 65536 * 256,
                    "ERROR! Firmware image too large (16777216 bytes, at most 16776960 bytes = "
+                   "65535 pages)!"},
+        RefusedRow{"Pages65535AndOneByte", 65535 * 256 + 1,
+                   "ERROR! Firmware image too large (16776961 bytes, at most 16776960 bytes = "
                    "65535 pages)!"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The largest image the 16-bit page fields can carry goes out; the first page is made
+// to fail so that the test need not send all 65,535 of them.
+TEST_F(FirmwareUpdateTest, ImageOfTheMostPagesIsErasedWithThatPageCount) {
+    ChooseImage(std::size_t{65535} * 256);
+    FailBlock(3);
+
+    ClickChangeFirmware();
+
+    EXPECT_EQ(CodesSent(),
+              Concat({CMD_WRITE_ENABLE, CMD_WRITE_ENABLE, CMD_ERASE_FLASH, CMD_WRITE_PAGE},
+                     RefreshCodes()));
+    ASSERT_GE(mailbox.written.size(), 3u);
+    EXPECT_EQ(GetU16LE(mailbox.written[2].bytes, 4), 65535);
+    EXPECT_EQ(PageNumbersSent(mailbox.written), std::vector<std::uint16_t>{2});
+    EXPECT_EQ(Log(), (std::vector<std::string>{kOpened, "Flash erase started.",
+                                               "Flash erase finished successfully.",
+                                               "Writing flash memory started.",
+                                               "ERROR! Failed to write flash page number 2!"}));
+}
 
 struct FailureRow {
     const char* name;
@@ -218,6 +250,102 @@ TEST_F(FirmwareUpdateTest, FileThatCannotBeOpenedIsNamedInTheLog) {
     EXPECT_EQ(Log(), std::vector<std::string>{"ERROR! File open failed (" + path + ")!"});
     EXPECT_EQ(CodesSent(), std::vector<std::uint16_t>{CMD_WRITE_ENABLE});
     EXPECT_EQ(boxes.Seen().size(), 1u) << "no message box after the file dialog";
+}
+
+struct UnopenableRow {
+    const char* name;
+    // Makes the file in the test's directory and returns its full path.
+    std::string (*make)(ImageFiles& files);
+    // Done once the file has been chosen, before the handler opens it.
+    void (*afterChoosing)(const std::string& path) = nullptr;
+    // Runs the handler where file permission bits apply (see UnprivilegedUser).
+    bool permissionBitsApply = false;
+};
+
+void PrintTo(const UnopenableRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UnopenableImage : public FirmwareUpdateTest,
+                        public ::testing::WithParamInterface<UnopenableRow> {};
+
+TEST_P(UnopenableImage, IsNamedInTheLogAndNothingFollowsTheWriteEnable) {
+    const UnopenableRow& row = GetParam();
+    if (row.permissionBitsApply && !UnprivilegedUser::Unavailable().empty())
+        GTEST_SKIP() << UnprivilegedUser::Unavailable();
+    const std::string path = row.make(files);
+    boxes.Answer([&](QWidget& box) {
+        const bool chosen = ChooseFile(path)(box);
+        if (row.afterChoosing)
+            row.afterChoosing(path);
+        return chosen;
+    });
+
+    {
+        std::optional<UnprivilegedUser> unprivileged;
+        if (row.permissionBitsApply)
+            unprivileged.emplace();
+        ClickChangeFirmware();
+    }
+
+    EXPECT_EQ(Log(), std::vector<std::string>{"ERROR! File open failed (" + path + ")!"});
+    EXPECT_EQ(CodesSent(), std::vector<std::uint16_t>{CMD_WRITE_ENABLE});
+    EXPECT_EQ(boxes.Seen().size(), 1u) << "no message box after the file dialog";
+    EXPECT_TRUE(dlg.isEnabled());
+    EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnopenableImage,
+    ::testing::Values(
+        UnopenableRow{
+            "RemovedAfterTheDialog",
+            [](ImageFiles& files) { return files.Write("image.bin", PatternImage(1000)); },
+            [](const std::string& path) { std::filesystem::remove(path); }},
+        // Opening a FIFO for reading would wait for a writer that never comes.
+        UnopenableRow{"Fifo",
+                      [](ImageFiles& files) {
+                          const std::string path = files.Missing("fifo.bin");
+                          if (::mkfifo(path.c_str(), 0644) != 0)
+                              throw std::system_error(errno, std::generic_category(), "mkfifo");
+                          return path;
+                      }},
+        UnopenableRow{"WithoutReadPermission",
+                      [](ImageFiles& files) {
+                          const std::string path = files.Write("image.bin", PatternImage(1000));
+                          namespace fs = std::filesystem;
+                          // The directory may be searched; only the file itself is closed.
+                          fs::permissions(fs::path(path).parent_path(),
+                                          fs::perms::others_read | fs::perms::others_exec,
+                                          fs::perm_options::add);
+                          fs::permissions(path, fs::perms::owner_write, fs::perm_options::replace);
+                          return path;
+                      },
+                      nullptr, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The file dialog takes no directory: Open moves into it and the dialog stays up.
+TEST_F(FirmwareUpdateTest, DirectoryIsOpenedInTheDialogNotAsTheImage) {
+    const std::string directory = files.Missing("images");
+    std::filesystem::create_directory(directory);
+    QString shownAfterOpen;
+    bool stillUp = false;
+    boxes.Answer([&](QWidget& box) {
+        auto* dialog = qobject_cast<QFileDialog*>(&box);
+        if (!dialog || !ChooseFile(directory)(box))
+            return false;
+        stillUp = dialog->isVisible();
+        shownAfterOpen = dialog->directory().absolutePath();
+        dialog->reject();
+        return true;
+    });
+
+    ClickChangeFirmware();
+
+    EXPECT_TRUE(stillUp);
+    EXPECT_EQ(shownAfterOpen.toStdString(), directory);
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(CodesSent(), std::vector<std::uint16_t>{CMD_WRITE_ENABLE});
 }
 
 TEST_F(FirmwareUpdateTest, ImageThatReadsShorterThanItsLengthIsRefusedBeforeTheErase) {
