@@ -8,6 +8,8 @@
 class DriveDiscoveryWithoutLink : public SimulatedKeyboardTest {};
 
 TEST_F(DriveDiscoveryWithoutLink, FindsTheMountedVolume) {
+    if (SimulatedKeyboard::ThroughSudo())
+        GTEST_SKIP() << "through sudo every keyboard gets udev's link, as on a desktop";
     EXPECT_EQ(FindKeyboardDrive(), Keyboard().RootPath());
 }
 

@@ -3,6 +3,7 @@
 #include "Mailbox.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr char kSudo[] = "/usr/bin/sudo";
 
 std::string ReadLine(const std::filesystem::path& path) {
     std::ifstream file(path);
@@ -31,10 +34,11 @@ std::filesystem::path NewStateDir() {
 // machine-wide lock from its first simulator until it exits; a volume left mounted by
 // an earlier process while its keeper takes it down was mounted before ours, so it
 // cannot win the scan.
+// Read access is all flock needs, so test processes of other users can share it.
 void HoldMachineWideLock() {
     static const int lock = [] {
-        const int fd = ::open("/run/lock/kesta-keyboard-sim-tests.lock",
-                              O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const int fd =
+            ::open("/run/lock/kesta-keyboard-sim-tests.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0)
             throw std::system_error(errno, std::generic_category(), "open simulator lock");
         while (::flock(fd, LOCK_EX) != 0) {
@@ -46,9 +50,23 @@ void HoldMachineWideLock() {
     static_cast<void>(lock);
 }
 
+// sim-up and sim-down run as root, the test as the user who owns the keyboard.
+std::vector<std::string> AsRoot(std::vector<std::string> command) {
+    if (SimulatedKeyboard::ThroughSudo())
+        command.insert(command.begin(), {kSudo, "-n"});
+    return command;
+}
+
 } // namespace
 
+bool SimulatedKeyboard::ThroughSudo() {
+    const char* value = std::getenv("KESTA_SIM_VIA_SUDO");
+    return value && std::string_view(value) == "1";
+}
+
 std::string SimulatedKeyboard::MissingPrerequisite() {
+    if (ThroughSudo())
+        return ::access(kSudo, X_OK) == 0 ? "" : "KESTA_SIM_VIA_SUDO=1 needs sudo";
     if (::geteuid() != 0)
         return "the simulated keyboard needs root (FUSE mount, loop device, mount)";
     if (::access("/dev/fuse", R_OK | W_OK) != 0)
@@ -62,8 +80,14 @@ SimulatedKeyboard::SimulatedKeyboard(const SimulatorOptions& options) : m_stateD
     HoldMachineWideLock();
     std::vector<std::string> up{KESTA_SIM_UP, "--state-dir", m_stateDir.string(), "--sim-binary",
                                 KESTA_SIM_BINARY};
-    if (options.byLabelLink)
+    // A desktop hands a plugged-in drive to the user at the screen: udev links the
+    // label, and udisks mounts it with the files belonging to that user.
+    if (options.byLabelLink || ThroughSudo())
         up.emplace_back("--by-label-link");
+    if (ThroughSudo()) {
+        up.emplace_back("--owner");
+        up.push_back(std::to_string(::getuid()) + ':' + std::to_string(::getgid()));
+    }
     if (options.mailboxSize) {
         up.emplace_back("--mailbox-size");
         up.push_back(std::to_string(*options.mailboxSize));
@@ -79,8 +103,8 @@ SimulatedKeyboard::SimulatedKeyboard(const SimulatorOptions& options) : m_stateD
         faults = newline == std::string_view::npos ? "" : faults.substr(newline + 1);
     }
 
-    m_keeper.emplace(up,
-                     std::vector<std::string>{KESTA_SIM_DOWN, "--state-dir", m_stateDir.string()});
+    m_keeper.emplace(AsRoot(std::move(up)),
+                     AsRoot({KESTA_SIM_DOWN, "--state-dir", m_stateDir.string()}));
     if (m_keeper->UpStatus() != 0) {
         m_keeper.reset();
         throw std::runtime_error("scripts/sim-up failed (its message is above)");

@@ -29,8 +29,13 @@ struct SimulatorOptions {
 
 class SimulatedKeyboard {
 public:
+    // KESTA_SIM_VIA_SUDO=1: the tests run as an ordinary user. sim-up and sim-down run
+    // through `sudo -n`, and each keyboard is handed to the user as a desktop would
+    // (udev's by-label link, the mailbox file the user's own; see scripts/sim-up --owner).
+    static bool ThroughSudo();
+
     // Why no simulator can run on this machine (not root, no /dev/fuse, no loop
-    // devices), or "" when it can.
+    // devices; with sudo, no sudo), or "" when it can.
     static std::string MissingPrerequisite();
 
     // Throws std::runtime_error when sim-up fails.
