@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -155,6 +156,8 @@ class VolumeUnmounted : public MainWindowAtTheKeyboard {};
 // alive: the connection goes on working until Disconnect, and then the keyboard is
 // no longer found.
 TEST_F(VolumeUnmounted, ConnectionWorksUntilDisconnectThenTheKeyboardIsNotFound) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "unmounting the keyboard's volume needs root";
     ASSERT_EQ(user.Click(IDC_CONNECT).seen, kConnected);
     ASSERT_EQ(QProcess::execute(
                   QStringLiteral("umount"),
