@@ -86,6 +86,7 @@ OperationPlan ChangePlan(const CommandBlock& setBlock, std::vector<std::string> 
 
 OperationPlan FirmwarePlan(const Address& cachedAddress) {
     const std::vector<CommandBlock> blocks = UpdateBlocks(kImage, cachedAddress);
+    // Between the two write-enables and the erase before and the refresh after.
     const std::size_t pages = blocks.size() - 3 - 5;
     OperationPlan plan;
     plan.exchanges.push_back(WriteEnable(kWriteModeFailureSeen, AfterFailure::stop));
