@@ -26,6 +26,15 @@ template <typename Integer> Integer GetLE(std::span<const std::uint8_t> bytes, s
     return value;
 }
 
+std::vector<CommandBlock> SuccessfulBlocks(const std::vector<TraceRecord>& records,
+                                           TraceKind kind) {
+    std::vector<CommandBlock> blocks;
+    for (const TraceRecord& record : records)
+        if (record.kind == kind && record.error == 0)
+            blocks.push_back(record.block);
+    return blocks;
+}
+
 } // namespace
 
 TraceWriter::TraceWriter(const std::filesystem::path& path)
@@ -77,9 +86,9 @@ std::vector<TraceRecord> ReadTrace(const std::filesystem::path& path) {
 }
 
 std::vector<CommandBlock> ReceivedBlocks(const std::vector<TraceRecord>& records) {
-    std::vector<CommandBlock> blocks;
-    for (const TraceRecord& record : records)
-        if (record.kind == TraceKind::write && record.error == 0)
-            blocks.push_back(record.block);
-    return blocks;
+    return SuccessfulBlocks(records, TraceKind::write);
+}
+
+std::vector<CommandBlock> RepliesGiven(const std::vector<TraceRecord>& records) {
+    return SuccessfulBlocks(records, TraceKind::read);
 }

@@ -51,3 +51,5 @@ std::vector<TraceRecord> ReadTrace(const std::filesystem::path& path);
 
 // The blocks the keyboard took (successful writes), in order.
 std::vector<CommandBlock> ReceivedBlocks(const std::vector<TraceRecord>& records);
+// The replies the keyboard gave (successful reads), in order.
+std::vector<CommandBlock> RepliesGiven(const std::vector<TraceRecord>& records);

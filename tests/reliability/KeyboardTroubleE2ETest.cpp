@@ -34,14 +34,6 @@ std::vector<std::string> Lines(std::vector<std::string> first, const std::string
     return first;
 }
 
-std::vector<CommandBlock> ReplyBlocks(const std::vector<TraceRecord>& trace) {
-    std::vector<CommandBlock> replies;
-    for (const TraceRecord& record : trace)
-        if (record.kind == TraceKind::read && record.error == 0)
-            replies.push_back(record.block);
-    return replies;
-}
-
 // The keyboard's five answers, as the window shows them after a Connect.
 void ExpectTheKeyboardShown(const CKestaKeyboardUpdateDlg& dlg) {
     EXPECT_EQ(FieldText(dlg, IDC_ADDRESS).toStdString(), "KB001");
@@ -63,7 +55,7 @@ TEST_F(GarbageReplies, TakenAsAddressAndCapacityAndTheModulesAreReported) {
 
     const std::vector<TraceRecord> trace = Keyboard().Trace();
     EXPECT_EQ(ReceivedBlocks(trace), RefreshBlocks(cachedBefore));
-    const std::vector<CommandBlock> replies = ReplyBlocks(trace);
+    const std::vector<CommandBlock> replies = RepliesGiven(trace);
     ASSERT_EQ(replies.size(), 5u);
     Address garbageAddress{};
     std::copy_n(replies[0].bytes.begin(), garbageAddress.size(), garbageAddress.begin());
