@@ -2,7 +2,7 @@
 
 #include "DeviceInfo.h"
 #include "ExpectedBlocks.h"
-#include "MainWindowProbe.h"
+#include "WindowProbe.h"
 #include "ScriptedKeyboard.h"
 
 #include <QLabel>

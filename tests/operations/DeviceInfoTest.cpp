@@ -1,7 +1,7 @@
 #include "DeviceInfo.h"
 #include "CFile.h"
 #include "KestaKeyboardUpdateDlg.h"
-#include "MainWindowProbe.h"
+#include "WindowProbe.h"
 #include "ScriptedKeyboard.h"
 #include "resource.h"
 

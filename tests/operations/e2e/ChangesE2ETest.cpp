@@ -5,7 +5,7 @@
 #include "ExpectedBlocks.h"
 #include "KestaKeyboardUpdateDlg.h"
 #include "Mailbox.h"
-#include "MainWindowProbe.h"
+#include "WindowProbe.h"
 #include "ModalBox.h"
 #include "SimulatedKeyboardTest.h"
 #include "resource.h"

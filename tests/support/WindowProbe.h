@@ -1,11 +1,12 @@
-// Reading and driving the main window the way a user would, for the firmware tests
-// with the scripted mailbox and with the simulated keyboard alike.
+// Reading and driving the main window the way a user would, for the tests with the
+// scripted mailbox and with the simulated keyboard alike.
 #pragma once
 
 #include "KestaKeyboardUpdateDlg.h"
 #include "ModalBox.h"
 
 #include <QString>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,3 +20,8 @@ void Click(const CKestaKeyboardUpdateDlg& dlg, int id);
 
 // Answers the file dialog with this path.
 ModalBoxes::Action ChooseFile(const std::string& path);
+
+// QStrings in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
