@@ -15,7 +15,8 @@ public:
 
     // The faults the file asks for, when it changed since the last call (the first call
     // counts as a change). A missing file asks for no faults. A file that does not
-    // parse is reported on stderr and leaves the faults as they were (nullopt).
+    // parse, and anything but a regular file (a link is not followed), is reported on
+    // stderr, without its content, and leaves the faults as they were (nullopt).
     std::optional<Faults> Poll();
 
 private:
@@ -28,6 +29,7 @@ private:
         bool operator==(const Identity&) const = default;
     };
     Identity Stat() const;
+    void Ignore(const char* why) const;
 
     std::filesystem::path m_path;
     std::optional<Identity> m_lastSeen;
