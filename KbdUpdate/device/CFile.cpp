@@ -44,6 +44,15 @@ const char* CauseText(CFileException::Cause cause) {
     return "An unspecified error occurred";
 }
 
+// Why a file of this kind cannot be opened, or 0 for a regular file.
+int NotRegularFileError(const struct stat& info) {
+    if (S_ISREG(info.st_mode))
+        return 0;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    return S_ISLNK(info.st_mode) ? ELOOP : EINVAL;
+}
+
 } // namespace
 
 CFileException::CFileException(Cause cause, int osError, std::string path)
@@ -109,6 +118,15 @@ bool CFile::Open(const std::string& path, unsigned flags, CFileException* error)
     if (IsOpen())
         return fail(EBUSY);
 
+    const bool followLinks = !(flags & osNoFollow);
+    // Looked at before the open: opening a device node or a FIFO can already act on
+    // it. The open file is looked at again, in case the path changed in between.
+    struct stat info {};
+    if ((followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0)
+        return fail(errno);
+    if (const int osError = NotRegularFileError(info); osError != 0)
+        return fail(osError);
+
     int mode = O_RDONLY;
     if (flags & modeReadWrite)
         mode = O_RDWR;
@@ -116,16 +134,15 @@ bool CFile::Open(const std::string& path, unsigned flags, CFileException* error)
         mode = O_WRONLY;
     if (flags & osNoBuffer)
         mode |= O_DIRECT;
-    // Opening a FIFO for reading would wait for a writer; nothing we open is one.
-    const int fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NONBLOCK);
+    if (!followLinks)
+        mode |= O_NOFOLLOW;
+    // Non-blocking until the file is known to be regular: a FIFO put in place after
+    // the look above would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), mode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return fail(errno);
 
-    struct stat info {};
-    const int osError = ::fstat(fd, &info) != 0 ? errno
-                        : S_ISDIR(info.st_mode) ? EISDIR
-                        : S_ISREG(info.st_mode) ? 0
-                                                : EINVAL;
+    const int osError = ::fstat(fd, &info) != 0 ? errno : NotRegularFileError(info);
     if (osError != 0) {
         ::close(fd);
         return fail(osError);
@@ -179,10 +196,16 @@ void CFile::Write(const void* buffer, unsigned count) {
 }
 
 std::uint64_t CFile::GetLength() const {
+    return GetStatus().m_size;
+}
+
+CFileStatus CFile::GetStatus() const {
     struct stat info {};
     if (::fstat(m_fd, &info) != 0)
         ThrowErrno(errno);
-    return static_cast<std::uint64_t>(info.st_size);
+    return {static_cast<std::uint64_t>(info.st_size),
+            std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec,
+            static_cast<std::uint64_t>(info.st_dev)};
 }
 
 void CFile::Close() {

@@ -43,6 +43,14 @@ private:
     std::string m_description;
 };
 
+// What the file system says about an open file.
+struct CFileStatus {
+    std::uint64_t m_size = 0;
+    std::int64_t m_mtimeNs = 0; // last modification, nanoseconds since the epoch
+    std::uint64_t m_volume = 0; // the file system the file lives on
+    bool operator==(const CFileStatus&) const = default;
+};
+
 class CFile {
 public:
     enum OpenFlags : unsigned {
@@ -53,6 +61,8 @@ public:
         // taken at once, and the open fails when somebody else holds one.
         shareDenyNone = 0x0040,
         osNoBuffer = 0x10000,
+        // A symbolic link in the last component is refused instead of followed.
+        osNoFollow = 0x100000,
     };
     enum SeekPosition { begin = 0, current = 1, end = 2 };
 
@@ -62,8 +72,10 @@ public:
     // Closes the file if it is still open; a failing close is not reported here.
     ~CFile();
 
-    // Never creates or truncates. Returns false on any failure, and the object stays
-    // closed; when error is given it is filled with the cause.
+    // Never creates or truncates, and opens regular files only: anything else is
+    // refused without being opened, since opening a device node can act on the
+    // device. Returns false on any failure, and the object stays closed; when error
+    // is given it is filled with the cause.
     bool Open(const std::string& path, unsigned flags, CFileException* error = nullptr);
 
     // The following throw CFileException on an OS error.
@@ -74,6 +86,7 @@ public:
     // A short write is an error (diskFull).
     void Write(const void* buffer, unsigned count);
     std::uint64_t GetLength() const;
+    CFileStatus GetStatus() const;
     // Marks the object closed first, then throws if the OS reported an error.
     void Close();
 

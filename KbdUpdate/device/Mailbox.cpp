@@ -1,8 +1,25 @@
 #include "Mailbox.h"
 
+#include <sys/stat.h>
+
 CFile g_mailboxFile;
 PFN_WRITE_BLOCK g_pfnWriteBlock = nullptr;
 PFN_READ_BLOCK g_pfnReadBlock = nullptr;
+
+bool OpenMailbox(const std::string& rootPath) {
+    if (!g_mailboxFile.Open(rootPath + kMailboxFileName, kMailboxOpenFlags))
+        return false;
+    struct stat root {};
+    try {
+        if (::stat(rootPath.c_str(), &root) == 0 &&
+            g_mailboxFile.GetStatus().m_volume == static_cast<std::uint64_t>(root.st_dev))
+            return true;
+    } catch (const CFileException&) {
+        // Treated like any other failed open below.
+    }
+    g_mailboxFile.Close();
+    return false;
+}
 
 bool MailboxWriteBlock(const CommandBlock& block) {
     if (!g_mailboxFile.IsOpen())

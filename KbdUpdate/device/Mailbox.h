@@ -5,9 +5,12 @@
 #include "CFile.h"
 #include "CommandBlock.h"
 
+#include <string>
+
 inline constexpr char kMailboxFileName[] = "VARARIVE.SYS";
-// Read-write, unbuffered, exclusive; must exist.
-inline constexpr unsigned kMailboxOpenFlags = CFile::modeReadWrite | CFile::osNoBuffer;
+// Read-write, unbuffered, exclusive; must exist, and must not be a symbolic link.
+inline constexpr unsigned kMailboxOpenFlags =
+    CFile::modeReadWrite | CFile::osNoBuffer | CFile::osNoFollow;
 
 using PFN_WRITE_BLOCK = bool (*)(const CommandBlock& block);
 using PFN_READ_BLOCK = bool (*)(CommandBlock& block);
@@ -16,6 +19,12 @@ extern CFile g_mailboxFile;
 // Null until the first successful Connect; never cleared afterwards.
 extern PFN_WRITE_BLOCK g_pfnWriteBlock;
 extern PFN_READ_BLOCK g_pfnReadBlock;
+
+// Opens g_mailboxFile on VARARIVE.SYS in the volume's root. Only a regular file on
+// that volume itself counts: a link, or a file mounted over it from elsewhere, would
+// have the command blocks written into some other file. False on any failure, with
+// the file left closed.
+bool OpenMailbox(const std::string& rootPath);
 
 // True when the whole block was written at offset 0; every error gives false.
 bool MailboxWriteBlock(const CommandBlock& block);

@@ -82,8 +82,10 @@ bool WritePages(CKestaKeyboardUpdateDlg& mainWindow, const FlashImage& image) {
 
 // Switches to write mode, erases the flash for the image and writes it.
 void EraseAndWrite(CKestaKeyboardUpdateDlg& mainWindow, const FlashImage& image) {
-    if (SendWriteEnable() != 0)
+    if (SendWriteEnable() != 0) {
+        mainWindow.AddLog("ERROR! Can't switch to write mode!");
         return;
+    }
     mainWindow.AddLog("Flash erase started.");
     BuildEraseFlash(g_command, image.PageCount());
     if (!g_pfnWriteBlock(g_command)) {
@@ -116,15 +118,6 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
 }
 
 void CKestaKeyboardUpdateDlg::WriteFirmware(CFile& image) {
-    // An image the 16-bit page fields cannot carry, or one that ends inside the two
-    // pages sent last, would leave the keyboard erased: refused before anything more
-    // is sent.
-    const std::uint64_t imageLength = image.GetLength();
-    if (const std::string refusal = ImageSizeError(imageLength); !refusal.empty()) {
-        AddLog(refusal);
-        return;
-    }
-
     // A request to close the window waits for the end of the run, so that the writing
     // is never cut short and the log shows the whole run.
     struct CloseWaits {
@@ -141,9 +134,14 @@ void CKestaKeyboardUpdateDlg::WriteFirmware(CFile& image) {
 
     {
         const ScopedDisable connectOff(*m_btnConnect);
-        // The whole image is read before the erase, so a bad file cannot leave the
-        // keyboard half-written.
-        if (std::optional<std::vector<std::uint8_t>> bytes = ReadImage(image, imageLength))
+        // An image the 16-bit page fields cannot carry, or one that ends inside the
+        // two pages sent last, would leave the keyboard erased: refused before
+        // anything more is sent. The whole image is read before the erase, so a bad
+        // file cannot leave the keyboard half-written.
+        const CFileStatus status = image.GetStatus();
+        if (const std::string refusal = ImageSizeError(status.m_size); !refusal.empty())
+            AddLog(refusal);
+        else if (std::optional<std::vector<std::uint8_t>> bytes = ReadImage(image, status))
             EraseAndWrite(*this, FlashImage(std::move(*bytes)));
         else
             AddLog("ERROR! Failed to read file!");

@@ -21,8 +21,8 @@ std::string ImageSizeError(std::uint64_t imageLength) {
     return {};
 }
 
-std::optional<std::vector<std::uint8_t>> ReadImage(CFile& file, std::uint64_t imageLength) {
-    std::vector<std::uint8_t> bytes(imageLength);
+std::optional<std::vector<std::uint8_t>> ReadImage(CFile& file, const CFileStatus& before) {
+    std::vector<std::uint8_t> bytes(before.m_size);
     try {
         file.SeekToBegin();
         std::size_t filled = 0;
@@ -33,6 +33,8 @@ std::optional<std::vector<std::uint8_t>> ReadImage(CFile& file, std::uint64_t im
                 return std::nullopt;
             filled += got;
         }
+        if (file.GetStatus() != before)
+            return std::nullopt;
     } catch (const CFileException&) {
         // The caller reports every failure to read the image the same way.
         return std::nullopt;

@@ -132,8 +132,9 @@ void CKestaKeyboardUpdateDlg::Connect() {
         return;
     }
     // A keyboard drive whose mailbox cannot be opened (missing, held by another
-    // program, read-only) is left alone without a word, like a drive without a label.
-    if (!g_mailboxFile.Open(root + kMailboxFileName, kMailboxOpenFlags))
+    // program, read-only, not a file of the volume itself) is left alone without a
+    // word, like a drive without a label.
+    if (!OpenMailbox(root))
         return;
     g_pfnReadBlock = MailboxReadBlock;
     g_pfnWriteBlock = MailboxWriteBlock;

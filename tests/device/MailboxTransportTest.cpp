@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -111,6 +115,34 @@ TEST_F(MailboxTransport, MissingFileFailsToOpenAndIsNotCreated) {
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
     EXPECT_EQ(error.m_strFileName, path.string());
+}
+
+// Opening a special file can act on it: a FIFO opened for reading lets a writer that
+// waits on it go on. It is refused from what the path shows, before any open.
+TEST_F(MailboxTransport, SpecialFileIsRefusedWithoutBeingOpened) {
+    const fs::path fifo = m_dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    std::promise<void> writerOpened;
+    std::future<void> opened = writerOpened.get_future();
+    std::thread writer([&] {
+        // Blocks until somebody opens the FIFO for reading.
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        writerOpened.set_value();
+        if (fd >= 0)
+            ::close(fd);
+    });
+
+    CFile file;
+    CFileException error(CFileException::none, 0, {});
+    EXPECT_FALSE(file.Open(fifo.string(), CFile::modeRead | CFile::shareDenyNone, &error));
+    EXPECT_EQ(error.m_cause, CFileException::invalidFile);
+    EXPECT_EQ(opened.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+        << "the FIFO was opened for reading";
+
+    // Lets the writer go.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    ::close(reader);
 }
 
 TEST_F(MailboxTransport, SecondOpenFailsWhileTheFirstHoldsTheFile) {

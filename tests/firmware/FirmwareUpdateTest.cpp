@@ -107,17 +107,18 @@ struct RefusedRow {
 
 class RefusesImage : public FirmwareUpdateTest, public ::testing::WithParamInterface<RefusedRow> {};
 
+// A refused image ends like every other update: the fields are read again.
 TEST_P(RefusesImage, BeforeAnythingIsErased) {
     const RefusedRow& row = GetParam();
     ChooseImage(row.length);
 
     ClickChangeFirmware();
 
-    EXPECT_EQ(CodesSent(), std::vector<std::uint16_t>{CMD_WRITE_ENABLE});
+    EXPECT_EQ(CodesSent(), Concat({CMD_WRITE_ENABLE}, RefreshCodes()));
     EXPECT_EQ(Log(), (std::vector<std::string>{kOpened, row.error}));
     EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));
     EXPECT_TRUE(dlg.isEnabled());
-    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionBefore);
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,21 +187,25 @@ TEST_P(StopsAfterFailure, SendsNothingMoreAndReadsTheFieldsAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, StopsAfterFailure,
-    ::testing::Values(
-        FailureRow{"SecondWriteEnable", 1, {CMD_WRITE_ENABLE, CMD_WRITE_ENABLE}, {}, {kOpened}},
-        FailureRow{"Erase",
-                   2,
-                   {CMD_WRITE_ENABLE, CMD_WRITE_ENABLE, CMD_ERASE_FLASH},
-                   {},
-                   {kOpened, "Flash erase started.", "ERROR! Erasing flash failed."}},
-        FailureRow{"PageZero",
-                   5,
-                   {CMD_WRITE_ENABLE, CMD_WRITE_ENABLE, CMD_ERASE_FLASH, CMD_WRITE_PAGE,
-                    CMD_WRITE_PAGE, CMD_WRITE_PAGE},
-                   {2, 3, 0},
-                   {kOpened, "Flash erase started.", "Flash erase finished successfully.",
-                    "Writing flash memory started.",
-                    "ERROR! Failed to write flash page number 0!"}}),
+    ::testing::Values(FailureRow{"SecondWriteEnable",
+                                 1,
+                                 {CMD_WRITE_ENABLE, CMD_WRITE_ENABLE},
+                                 {},
+                                 {kOpened, "ERROR! Can't switch to write mode!"}},
+                      FailureRow{"Erase",
+                                 2,
+                                 {CMD_WRITE_ENABLE, CMD_WRITE_ENABLE, CMD_ERASE_FLASH},
+                                 {},
+                                 {kOpened, "Flash erase started.", "ERROR! Erasing flash failed."}},
+                      FailureRow{"PageZero",
+                                 5,
+                                 {CMD_WRITE_ENABLE, CMD_WRITE_ENABLE, CMD_ERASE_FLASH,
+                                  CMD_WRITE_PAGE, CMD_WRITE_PAGE, CMD_WRITE_PAGE},
+                                 {2, 3, 0},
+                                 {kOpened, "Flash erase started.",
+                                  "Flash erase finished successfully.",
+                                  "Writing flash memory started.",
+                                  "ERROR! Failed to write flash page number 0!"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareUpdateTest, WriteModeRefusedShowsTheErrorThenLogsIt) {

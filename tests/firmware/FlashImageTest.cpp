@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 
 namespace {
@@ -94,21 +97,61 @@ protected:
 TEST_F(ReadImageTest, ReadsTheWholeImageFromItsStart) {
     const std::vector<std::uint8_t> bytes = PatternImage(1000);
     ASSERT_TRUE(file.Open(files.Write("image.bin", bytes), CFile::modeRead | CFile::shareDenyNone));
+    const CFileStatus status = file.GetStatus();
     file.Seek(700, CFile::begin);
 
-    EXPECT_EQ(ReadImage(file, 1000), bytes);
+    EXPECT_EQ(ReadImage(file, status), bytes);
 }
 
 TEST_F(ReadImageTest, FailsWhenTheFileEndsBeforeItsLength) {
     ASSERT_TRUE(file.Open(files.Write("image.bin", PatternImage(1000)),
                           CFile::modeRead | CFile::shareDenyNone));
+    CFileStatus status = file.GetStatus();
+    status.m_size = 1001;
 
-    EXPECT_EQ(ReadImage(file, 1001), std::nullopt);
+    EXPECT_EQ(ReadImage(file, status), std::nullopt);
 }
 
 TEST_F(ReadImageTest, FailsWhenTheSystemReportsAReadError) {
     // Reading this process's memory at address 0 is refused with EIO.
     ASSERT_TRUE(file.Open("/proc/self/mem", CFile::modeRead | CFile::shareDenyNone));
+    CFileStatus status = file.GetStatus();
+    status.m_size = 1000;
 
-    EXPECT_EQ(ReadImage(file, 1000), std::nullopt);
+    EXPECT_EQ(ReadImage(file, status), std::nullopt);
 }
+
+// A file still being written when the update looked at its length: what was read is
+// not the image the user will end up with.
+struct ChangedFileRow {
+    const char* name;
+    void (*change)(const std::string& path);
+};
+
+class ReadImageOfAChangedFile : public ReadImageTest,
+                                public ::testing::WithParamInterface<ChangedFileRow> {};
+
+TEST_P(ReadImageOfAChangedFile, FailsEvenThoughTheLengthReadIsThere) {
+    const std::string path = files.Write("image.bin", PatternImage(1000));
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    const CFileStatus status = file.GetStatus();
+
+    GetParam().change(path);
+
+    EXPECT_EQ(ReadImage(file, status), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ReadImageOfAChangedFile,
+    ::testing::Values(ChangedFileRow{"Grown",
+                                     [](const std::string& path) {
+                                         std::ofstream(path, std::ios::app | std::ios::binary)
+                                             << std::string(256, 'x');
+                                     }},
+                      ChangedFileRow{"ModifiedWithoutGrowing",
+                                     [](const std::string& path) {
+                                         namespace fs = std::filesystem;
+                                         fs::last_write_time(path, fs::last_write_time(path) +
+                                                                       std::chrono::seconds(1));
+                                     }}),
+    [](const auto& info) { return std::string(info.param.name); });

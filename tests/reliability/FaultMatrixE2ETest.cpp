@@ -91,7 +91,7 @@ OperationPlan FirmwarePlan(const Address& cachedAddress) {
     OperationPlan plan;
     plan.exchanges.push_back(WriteEnable(kWriteModeFailureSeen, AfterFailure::stop));
     PlannedExchange& secondEnable =
-        plan.exchanges.emplace_back(WriteEnable({}, AfterFailure::closing));
+        plan.exchanges.emplace_back(WriteEnable({kWriteModeFailure}, AfterFailure::closing));
     secondEnable.before = {"File opened successfully."};
 
     PlannedExchange& erase = plan.exchanges.emplace_back();

@@ -9,7 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +121,64 @@ TEST_F(MainWindowStateTest, DriveWithoutAnOpenableMailboxHasNoVisibleEffect) {
         EXPECT_TRUE(Log()->toPlainText().isEmpty());
         ExpectDisconnected();
     }
+}
+
+// A mailbox that leads out of the labelled volume names some other file of the user's:
+// Connect must not write a single block into it.
+class MailboxOutsideTheVolumeTest : public MainWindowStateTest {
+protected:
+    void TearDown() override {
+        if (!m_bindTarget.empty())
+            ::umount2(m_bindTarget.c_str(), MNT_DETACH);
+        if (!m_tmpfsVolume.empty())
+            std::filesystem::remove_all(m_tmpfsVolume);
+        MainWindowStateTest::TearDown();
+    }
+
+    // Connects to the volume and checks that nothing happened to `outside`.
+    void ExpectConnectLeavesAlone(const std::filesystem::path& volume,
+                                  const std::filesystem::path& outside) {
+        const std::vector<char> before = FileBytes(outside);
+        SetVolumes({KeyboardVolume(volume)});
+        ModalBoxes boxes;
+        Click(IDC_CONNECT);
+
+        EXPECT_EQ(FileBytes(outside), before);
+        EXPECT_TRUE(boxes.Seen().empty());
+        EXPECT_TRUE(Log()->toPlainText().isEmpty());
+        ExpectDisconnected();
+    }
+
+    std::string m_bindTarget;
+    std::filesystem::path m_tmpfsVolume;
+};
+
+TEST_F(MailboxOutsideTheVolumeTest, SymbolicLinkToAFileElsewhere) {
+    const std::filesystem::path outside = MakeKeyboardVolume("link-target") / "thesis.odt";
+    std::ofstream(outside, std::ios::binary) << std::string(4096, 'T');
+    const std::filesystem::path volume = ScratchDir("linked-mailbox");
+    std::filesystem::create_symlink(outside, volume / kMailboxFileName);
+
+    ExpectConnectLeavesAlone(volume, outside);
+}
+
+// A file of another filesystem mounted over the mailbox's name.
+TEST_F(MailboxOutsideTheVolumeTest, FileOfAnotherFilesystemMountedOverIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a file over the mailbox needs root";
+    const std::filesystem::path outside = MakeKeyboardVolume("bind-source") / kMailboxFileName;
+    // The volume lives on tmpfs, the file on the build tree's disk filesystem, which
+    // also takes the unbuffered open.
+    char name[] = "/dev/shm/kesta-volume-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    m_tmpfsVolume = name;
+    std::ofstream(m_tmpfsVolume / kMailboxFileName).put('\0');
+    const std::string target = (m_tmpfsVolume / kMailboxFileName).string();
+    ASSERT_EQ(::mount(outside.c_str(), target.c_str(), nullptr, MS_BIND, nullptr), 0)
+        << std::strerror(errno);
+    m_bindTarget = target;
+
+    ExpectConnectLeavesAlone(m_tmpfsVolume, outside);
 }
 
 class ConnectTest : public MainWindowStateTest {
