@@ -40,6 +40,12 @@ CKestaKeyboardUpdateDlg::CKestaKeyboardUpdateDlg(QWidget* parent)
     // The log is written only by AddLog and keeps no undo record.
     m_editLog->setUndoRedoEnabled(false);
     setWindowIcon(m_hIcon);
+    // The window has no default button. An auto-default button would become one:
+    // the dialog makes the first of them its default when it is shown, and gives
+    // that role back to it whenever the focus leaves a button. keyPressEvent lets
+    // the focused button take Enter instead.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     ConnectHandlers();
     m_btnConnect->setFocus();
 }
@@ -73,7 +79,10 @@ void CKestaKeyboardUpdateDlg::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (enter && plain) {
-        accept();
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            accept();
         return;
     }
     QDialog::keyPressEvent(event);

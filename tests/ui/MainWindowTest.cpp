@@ -269,6 +269,28 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"EscapeOnConnect", IDC_CONNECT, Qt::Key_Escape, QDialog::Rejected}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// No button ever looks like the one Enter presses, wherever the focus is: Enter
+// outside a button closes the window.
+TEST_F(ConnectTest, NoButtonIsTheDefaultWhereverTheFocusIs) {
+    Click(IDC_CONNECT); // the Change buttons take the focus only while connected
+    ExpectConnected(true);
+    QWidget* const first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    QStringList visited;
+    QWidget* focus = first;
+    do {
+        visited << focus->objectName();
+        for (QPushButton* button : m_dlg->findChildren<QPushButton*>())
+            EXPECT_FALSE(button->isDefault())
+                << button->objectName().toStdString() << " with the focus on "
+                << focus->objectName().toStdString();
+        QTest::keyClick(focus, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+    } while (focus && focus != first && visited.size() < 20);
+    // Every control of the window had the focus once.
+    EXPECT_EQ(visited.size(), 10) << visited.join(' ').toStdString();
+}
+
 TEST_F(MainWindowTest, EnterOrSpaceOnTheFocusedButtonClicksItAndLeavesTheWindowOpen) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
         SCOPED_TRACE(key);
