@@ -1,10 +1,10 @@
 #include "SimulatedKeyboard.h"
 
 #include "Mailbox.h"
+#include "SimulatorLock.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
 #include <sys/file.h>
@@ -22,11 +22,22 @@ std::string ReadLine(const std::filesystem::path& path) {
     return line;
 }
 
-// Left for sim-up to create, so that sim-down removes it too, also after a crash.
-std::filesystem::path NewStateDir() {
+// Below root's base of scripts/sim-state, where nobody else can prepare anything.
+// sim-up creates it, so that sim-down removes it too, also after a crash. The name
+// starts with the user's uid, as the sudo wrapper of scripts/check-unprivileged
+// requires.
+std::string NewStateName() {
     static int instances = 0;
-    return std::filesystem::temp_directory_path() /
-           ("kesta-sim-" + std::to_string(::getpid()) + "-" + std::to_string(++instances));
+    return std::to_string(::getuid()) + '-' + std::to_string(::getpid()) + '-' +
+           std::to_string(++instances);
+}
+
+constexpr char kStateBase[] = "/run/kesta-keyboard-sim";
+
+// KESTA_SIM_VIA_SUDO: the root-owned wrapper that sudo lets the user run.
+const char* SudoWrapper() {
+    const char* value = std::getenv("KESTA_SIM_VIA_SUDO");
+    return value && value[0] == '/' ? value : nullptr;
 }
 
 // Test runs from other build trees on the same machine mount volumes with the same
@@ -37,10 +48,7 @@ std::filesystem::path NewStateDir() {
 // Read access is all flock needs, so test processes of other users can share it.
 void HoldMachineWideLock() {
     static const int lock = [] {
-        const int fd =
-            ::open("/run/lock/kesta-keyboard-sim-tests.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0)
-            throw std::system_error(errno, std::generic_category(), "open simulator lock");
+        const int fd = OpenSimulatorLock();
         while (::flock(fd, LOCK_EX) != 0) {
             if (errno != EINTR)
                 throw std::system_error(errno, std::generic_category(), "flock simulator lock");
@@ -50,23 +58,29 @@ void HoldMachineWideLock() {
     static_cast<void>(lock);
 }
 
-// sim-up and sim-down run as root, the test as the user who owns the keyboard.
-std::vector<std::string> AsRoot(std::vector<std::string> command) {
-    if (SimulatedKeyboard::ThroughSudo())
-        command.insert(command.begin(), {kSudo, "-n"});
-    return command;
+// sim-up or sim-down ("up" or "down") for the state directory name. Through sudo, the
+// wrapper runs the script as root with the project's simulator and hands the keyboard
+// to the user; here, the test itself is root.
+std::vector<std::string> Script(const char* action, const std::string& name) {
+    if (const char* wrapper = SudoWrapper())
+        return {kSudo, "-n", wrapper, action, name};
+    const std::string stateDir = std::string(kStateBase) + '/' + name;
+    if (std::string_view(action) == "down")
+        return {KESTA_SIM_DOWN, "--state-dir", stateDir};
+    return {KESTA_SIM_UP, "--state-dir", stateDir, "--sim-binary", KESTA_SIM_BINARY};
 }
 
 } // namespace
 
 bool SimulatedKeyboard::ThroughSudo() {
-    const char* value = std::getenv("KESTA_SIM_VIA_SUDO");
-    return value && std::string_view(value) == "1";
+    return SudoWrapper() != nullptr;
 }
 
 std::string SimulatedKeyboard::MissingPrerequisite() {
+    if (std::getenv("KESTA_SIM_VIA_SUDO") && !ThroughSudo())
+        return "KESTA_SIM_VIA_SUDO must be the absolute path of the sudo wrapper";
     if (ThroughSudo())
-        return ::access(kSudo, X_OK) == 0 ? "" : "KESTA_SIM_VIA_SUDO=1 needs sudo";
+        return ::access(kSudo, X_OK) == 0 ? "" : "KESTA_SIM_VIA_SUDO needs sudo";
     if (::geteuid() != 0)
         return "the simulated keyboard needs root (FUSE mount, loop device, mount)";
     if (::access("/dev/fuse", R_OK | W_OK) != 0)
@@ -76,18 +90,16 @@ std::string SimulatedKeyboard::MissingPrerequisite() {
     return {};
 }
 
-SimulatedKeyboard::SimulatedKeyboard(const SimulatorOptions& options) : m_stateDir(NewStateDir()) {
+SimulatedKeyboard::SimulatedKeyboard(const SimulatorOptions& options) {
+    const std::string name = NewStateName();
+    m_stateDir = std::filesystem::path(kStateBase) / name;
     HoldMachineWideLock();
-    std::vector<std::string> up{KESTA_SIM_UP, "--state-dir", m_stateDir.string(), "--sim-binary",
-                                KESTA_SIM_BINARY};
+    std::vector<std::string> up = Script("up", name);
     // A desktop hands a plugged-in drive to the user at the screen: udev links the
-    // label, and udisks mounts it with the files belonging to that user.
+    // label, and udisks mounts it with the files belonging to that user (the sudo
+    // wrapper passes --owner).
     if (options.byLabelLink || ThroughSudo())
         up.emplace_back("--by-label-link");
-    if (ThroughSudo()) {
-        up.emplace_back("--owner");
-        up.push_back(std::to_string(::getuid()) + ':' + std::to_string(::getgid()));
-    }
     if (options.mailboxSize) {
         up.emplace_back("--mailbox-size");
         up.push_back(std::to_string(*options.mailboxSize));
@@ -103,8 +115,7 @@ SimulatedKeyboard::SimulatedKeyboard(const SimulatorOptions& options) : m_stateD
         faults = newline == std::string_view::npos ? "" : faults.substr(newline + 1);
     }
 
-    m_keeper.emplace(AsRoot(std::move(up)),
-                     AsRoot({KESTA_SIM_DOWN, "--state-dir", m_stateDir.string()}));
+    m_keeper.emplace(up, Script("down", name));
     if (m_keeper->UpStatus() != 0) {
         m_keeper.reset();
         throw std::runtime_error("scripts/sim-up failed (its message is above)");

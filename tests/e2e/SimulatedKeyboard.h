@@ -29,9 +29,11 @@ struct SimulatorOptions {
 
 class SimulatedKeyboard {
 public:
-    // KESTA_SIM_VIA_SUDO=1: the tests run as an ordinary user. sim-up and sim-down run
-    // through `sudo -n`, and each keyboard is handed to the user as a desktop would
-    // (udev's by-label link, the mailbox file the user's own; see scripts/sim-up --owner).
+    // KESTA_SIM_VIA_SUDO=WRAPPER: the tests run as an ordinary user. sim-up and sim-down
+    // run as `sudo -n WRAPPER up|down NAME`, a root-owned wrapper that fixes the
+    // simulator and the state directory (scripts/check-unprivileged), and each keyboard
+    // is handed to the user as a desktop would (udev's by-label link, the mailbox file
+    // the user's own; see scripts/sim-up --owner).
     static bool ThroughSudo();
 
     // Why no simulator can run on this machine (not root, no /dev/fuse, no loop
