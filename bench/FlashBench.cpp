@@ -1,20 +1,27 @@
-// Flash write speed: the real WriteFirmware on a 65,535-page image against a plain
-// loop that writes the same 512-byte blocks with O_DIRECT to the same mailbox file,
-// side by side, round after round, with the ratio of the two.
+// Flash write speed: the window's real firmware update on a 65,535-page image (the
+// core's update reporting to the main window, bar and event processing included)
+// against a plain loop that writes the same 512-byte blocks with O_DIRECT to the same
+// mailbox file, side by side, round after round, with the ratio of the two. Both are
+// timed from the erase to the last page.
 //
 //   FlashBench [--keyboard] [--rounds N] [--dir DIR]
 //
+// The window paints on the Qt platform QT_QPA_PLATFORM names (offscreen by default);
+// scripts/bench-flash runs it on the offscreen platform and under Xvfb.
 // Without --keyboard the mailbox is a file VARARIVE.SYS in DIR (default: this
 // benchmark's build directory) on the machine's disk. With --keyboard it is the
 // VARARIVE.SYS of the keyboard drive that FindKeyboardDrive() finds, e.g. the
 // simulated keyboard brought up by scripts/sim-up. The image is kept in DIR.
 #include "CFile.h"
 #include "DriveDiscovery.h"
+#include "FirmwareUpdate.h"
 #include "FlashImage.h"
 #include "KestaKeyboardUpdateDlg.h"
 #include "Mailbox.h"
+#include "MainWindowReport.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -84,8 +91,8 @@ std::string MailboxPath(const Options& options) {
     return root + kMailboxFileName;
 }
 
-// The baseline: the blocks WriteFirmware sends after the image is in memory (the
-// write-enable, the erase and every page in its order), each written at offset 0 of
+// The baseline: the blocks the update sends after the image is in memory (the
+// write-enable, then, timed, the erase and every page in its order), each written at offset 0 of
 // the mailbox with O_DIRECT and nothing else.
 double PlainLoopSeconds(const std::string& mailboxPath, const FlashImage& image) {
     const int fd = ::open(mailboxPath.c_str(), O_RDWR | O_DIRECT | O_CLOEXEC);
@@ -99,9 +106,9 @@ double PlainLoopSeconds(const std::string& mailboxPath, const FlashImage& image)
             throw std::runtime_error("plain write failed: " + std::string(std::strerror(errno)));
     };
 
-    const Clock::time_point start = Clock::now();
     BuildWriteEnable(*block);
     put();
+    const Clock::time_point start = Clock::now();
     BuildEraseFlash(*block, image.PageCount());
     put();
     for (std::uint32_t index = 0; index < image.PageCount(); ++index) {
@@ -114,13 +121,30 @@ double PlainLoopSeconds(const std::string& mailboxPath, const FlashImage& image)
     return seconds;
 }
 
+// The main window's report, timing the update from the erase to the last page.
+class TimedReport : public MainWindowReport {
+public:
+    using MainWindowReport::MainWindowReport;
+
+    void Log(const std::string& message) override {
+        if (message == "Flash erase started.")
+            m_start = Clock::now();
+        MainWindowReport::Log(message);
+    }
+    void PagesEnded() override {
+        m_end = Clock::now();
+        MainWindowReport::PagesEnded();
+    }
+    double Seconds() const { return std::chrono::duration<double>(m_end - m_start).count(); }
+
+private:
+    Clock::time_point m_start, m_end;
+};
+
 double WriteFirmwareSeconds(CKestaKeyboardUpdateDlg& dlg, const std::string& imagePath) {
-    CFile image;
-    if (!image.Open(imagePath, CFile::modeRead | CFile::shareDenyNone))
-        throw std::runtime_error("cannot open " + imagePath);
-    const Clock::time_point start = Clock::now();
-    dlg.WriteFirmware(image);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    TimedReport report(dlg);
+    UpdateFirmwareFromFile(imagePath, report);
+    return report.Seconds();
 }
 
 double Median(std::vector<double> values) {
@@ -148,6 +172,7 @@ int Run(const Options& options) {
     const unsigned blocks = image.PageCount() + 2;
     std::printf("Flash write of a %u-page image (%llu bytes): %u blocks to %s\n", image.PageCount(),
                 static_cast<unsigned long long>(image.Length()), blocks, mailboxPath.c_str());
+    std::printf("Qt platform: %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("%-6s %18s %22s %8s\n", "round", "WriteFirmware [s]", "plain O_DIRECT [s]",
                 "ratio");
     std::vector<double> real, plain;

@@ -85,6 +85,9 @@ public:
     unsigned Read(void* buffer, unsigned count);
     // A short write is an error (diskFull).
     void Write(const void* buffer, unsigned count);
+    // The same at a position from the start, in one call; the file position is left
+    // as it was.
+    void WriteAt(const void* buffer, unsigned count, std::uint64_t offset);
     std::uint64_t GetLength() const;
     CFileStatus GetStatus() const;
     // Marks the object closed first, then throws if the OS reported an error.
@@ -95,6 +98,8 @@ public:
 
 private:
     [[noreturn]] void ThrowErrno(int osError) const;
+    // Throws unless the transfer's result says all count bytes were written.
+    void CheckWritten(long put, unsigned count) const;
 
     int m_fd = -1;
     std::string m_strFileName;

@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
+alignas(kBlockAlignment) CommandBlock g_command{};
 CFile g_mailboxFile;
 PFN_WRITE_BLOCK g_pfnWriteBlock = nullptr;
 PFN_READ_BLOCK g_pfnReadBlock = nullptr;
 
-bool OpenMailbox(const std::string& rootPath) {
-    if (!g_mailboxFile.Open(rootPath + kMailboxFileName, kMailboxOpenFlags))
+bool OpenMailbox(const std::string& rootPath, CFileException* error) {
+    const std::string path = rootPath + kMailboxFileName;
+    if (!g_mailboxFile.Open(path, kMailboxOpenFlags, error))
         return false;
     struct stat root {};
     try {
@@ -18,15 +20,21 @@ bool OpenMailbox(const std::string& rootPath) {
         // Treated like any other failed open below.
     }
     g_mailboxFile.Close();
+    if (error)
+        *error = CFileException(CFileException::invalidFile, 0, path);
     return false;
+}
+
+int SendWriteEnable() {
+    BuildWriteEnable(g_command);
+    return g_pfnWriteBlock(g_command) ? 0 : 1;
 }
 
 bool MailboxWriteBlock(const CommandBlock& block) {
     if (!g_mailboxFile.IsOpen())
         return false;
     try {
-        g_mailboxFile.SeekToBegin();
-        g_mailboxFile.Write(block.bytes.data(), kBlockSize);
+        g_mailboxFile.WriteAt(block.bytes.data(), kBlockSize, 0);
         return true;
     } catch (const CFileException&) {
         // The keyboard did not take the block; that is all a sender needs to know.

@@ -15,6 +15,10 @@ inline constexpr unsigned kMailboxOpenFlags =
 using PFN_WRITE_BLOCK = bool (*)(const CommandBlock& block);
 using PFN_READ_BLOCK = bool (*)(CommandBlock& block);
 
+// Every request is built in and every reply read into this one buffer. Aligned for
+// unbuffered transfers.
+extern CommandBlock g_command;
+
 extern CFile g_mailboxFile;
 // Null until the first successful Connect; never cleared afterwards.
 extern PFN_WRITE_BLOCK g_pfnWriteBlock;
@@ -24,7 +28,11 @@ extern PFN_READ_BLOCK g_pfnReadBlock;
 // that volume itself counts: a link, or a file mounted over it from elsewhere, would
 // have the command blocks written into some other file. False on any failure, with
 // the file left closed.
-bool OpenMailbox(const std::string& rootPath);
+// When error is given it is filled with the reason of a failure.
+bool OpenMailbox(const std::string& rootPath, CFileException* error = nullptr);
+
+// Sends CMD_WRITE_ENABLE from g_command: 0 when written, 1 when not.
+int SendWriteEnable();
 
 // True when the whole block was written at offset 0; every error gives false.
 bool MailboxWriteBlock(const CommandBlock& block);

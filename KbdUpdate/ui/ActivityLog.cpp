@@ -1,24 +1,11 @@
 // AddLog: the only writer of the activity log.
 #include "KestaKeyboardUpdateDlg.h"
 
+#include "LogStamp.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <stdexcept>
-
-namespace {
-
-// "HH:MM:SS: " in local time; "" if formatting yields nothing.
-std::string FormatStamp(std::time_t now) {
-    std::tm local{};
-    if (!localtime_r(&now, &local))
-        throw std::invalid_argument("The local time of the log entry cannot be determined.");
-    char buffer[128];
-    const std::size_t length = std::strftime(buffer, sizeof buffer, "%H:%M:%S: ", &local);
-    return std::string(buffer, length);
-}
-
-} // namespace
 
 void CKestaKeyboardUpdateDlg::AddLog(const std::string& message) {
     // Only appends: the existing text is never read back or rewritten, so each call
@@ -29,7 +16,7 @@ void CKestaKeyboardUpdateDlg::AddLog(const std::string& message) {
     m_editLog->ensureCursorVisible();
     if (!m_editLog->document()->isEmpty())
         cursor.insertBlock();
-    const std::string stamp = FormatStamp(m_logClock ? m_logClock() : std::time(nullptr));
+    const std::string stamp = FormatLogStamp(m_logClock ? m_logClock() : std::time(nullptr));
     cursor.insertText(QString::fromLatin1(stamp) + QString::fromLocal8Bit(message));
     m_editLog->setTextCursor(cursor);
     m_editLog->ensureCursorVisible();

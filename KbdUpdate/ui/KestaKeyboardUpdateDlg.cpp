@@ -2,9 +2,10 @@
 
 #include "AboutDlg.h"
 #include "AppIcon.h"
-#include "DriveDiscovery.h"
+#include "Changes.h"
+#include "Connection.h"
 #include "HandlerGuard.h"
-#include "Mailbox.h"
+#include "InputBox.h"
 #include "MessageBox.h"
 #include "StringTable.h"
 #include "resource.h"
@@ -16,15 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-bool g_bConnected = false;
-
 namespace {
-
-constexpr char kNoKeyboardText[] =
-    "No Orvane Keyboard found!\n\nPlease switch Orvane Kesta keyboard to update mode and "
-    "connect it to this computer using USB cable.";
-
-constexpr int kChangeButtons[] = {IDC_CHANGE_ADDRESS, IDC_CHANGE_BATTERY, IDC_CHANGE_FIRMWARE};
 
 template <typename Control> Control* ControlOf(const DialogControls& controls, int id) {
     return qobject_cast<Control*>(controls.at(id));
@@ -116,47 +109,17 @@ void CKestaKeyboardUpdateDlg::OnSysCommand(unsigned id) {
 }
 
 void CKestaKeyboardUpdateDlg::OnBnClickedConnect() {
-    if (g_bConnected)
-        Disconnect();
-    else
-        Connect();
+    OnConnect(m_report);
 }
 
-void CKestaKeyboardUpdateDlg::Disconnect() {
-    m_btnConnect->setText(QStringLiteral("Connect"));
-    g_bConnected = false;
-    EnableChangeButtons(false);
-    // Nothing is sent to the keyboard. The block routines stay installed and fail
-    // from now on because the file is closed.
-    g_mailboxFile.Close();
-    ClearDeviceInfo();
-    AddLog("Disconnected.");
+void CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress() {
+    CInputBox box("Enter value", "Address (5 characters):", AddressEntryFromCache(), this);
+    if (box.DoModal() == IDOK)
+        ChangeAddress(box.GetValue(), m_report);
 }
 
-void CKestaKeyboardUpdateDlg::Connect() {
-    const std::string root = FindKeyboardDrive();
-    if (root.empty()) {
-        AddLog("Connection failed!");
-        ShowMessageBox(*this, kNoKeyboardText, ApplicationName());
-        return;
-    }
-    // A keyboard drive whose mailbox cannot be opened (missing, held by another
-    // program, read-only, not a file of the volume itself) is left alone without a
-    // word, like a drive without a label.
-    if (!OpenMailbox(root))
-        return;
-    g_pfnReadBlock = MailboxReadBlock;
-    g_pfnWriteBlock = MailboxWriteBlock;
-    m_btnConnect->setText(QStringLiteral("Disconnect"));
-    g_bConnected = true;
-    EnableChangeButtons(true);
-    // Lines the refresh logs stand above "Connected."; a read error ends the handler
-    // here and leaves the window connected.
-    RefreshDeviceInfo();
-    AddLog("Connected.");
-}
-
-void CKestaKeyboardUpdateDlg::EnableChangeButtons(bool enable) {
-    for (int id : kChangeButtons)
-        m_controls.at(id)->setEnabled(enable);
+void CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery() {
+    CInputBox box("Enter value", "Capacity (10 - 2550) [mAh]:", CapacityEntryFromCache(), this);
+    if (box.DoModal() == IDOK)
+        ChangeBatteryCapacity(box.GetValue(), m_report);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DialogBuilder.h"
+#include "MainWindowReport.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -10,15 +11,10 @@
 #include <ctime>
 #include <string>
 
-class CFile;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-
-// True exactly while the main window is connected: the mailbox file is open and the
-// Change buttons are enabled. Only OnBnClickedConnect reads or writes it.
-extern bool g_bConnected;
 
 class CKestaKeyboardUpdateDlg : public QDialog {
     Q_OBJECT
@@ -35,12 +31,6 @@ public:
     // Commands of the window menu (the About item).
     void OnSysCommand(unsigned id);
 
-    // Keyboard information (operations/DeviceInfo.cpp).
-    void RefreshDeviceInfo();
-    void ClearDeviceInfo();
-    // Erases the flash and writes the open image (operations/FirmwareUpdate.cpp).
-    void WriteFirmware(CFile& image);
-
     // Appends one time-stamped line to the activity log. The message is 8-bit text.
     void AddLog(const std::string& message);
 
@@ -56,9 +46,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void Connect();
-    void Disconnect();
-    void EnableChangeButtons(bool enable);
     void ConnectHandlers();
     // Runs a handler inside the handler guard.
     void Guarded(void (CKestaKeyboardUpdateDlg::*handler)());
@@ -70,8 +57,10 @@ private:
     QLineEdit* m_editAddress = nullptr;
     QPlainTextEdit* m_editLog = nullptr;
     LogClock m_logClock = nullptr;
+    // What the keyboard operations report is shown through it.
+    MainWindowReport m_report{*this};
 
-    // Firmware update (operations/FirmwareUpdate.cpp): a request to close the window
+    // Firmware update (FirmwareUpdateHandler.cpp): a request to close the window
     // while the flash is written waits until the writing has ended.
 public:
     void done(int result) override;

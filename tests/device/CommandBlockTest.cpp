@@ -123,7 +123,7 @@ CommandBlock ModuleReply(std::string_view tagBytes, std::array<std::uint16_t, 3>
     reply.bytes.fill(0x5A); // bytes outside the named fields are not examined
     std::copy(tagBytes.begin(), tagBytes.end(), reply.bytes.begin() + 64);
     for (std::size_t i = 0; i < version.size(); ++i)
-        PutU16LE(reply, 76 + 2 * i, version[i]);
+        PutU16LE(reply.bytes, 76 + 2 * i, version[i]);
     return reply;
 }
 

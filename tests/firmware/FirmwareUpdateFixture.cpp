@@ -25,9 +25,9 @@ bool AnswerRead(const CommandBlock& request, CommandBlock& reply) {
                           : selector == MODULE_BOOTLOADER ? "ORVKBBOOT0"
                                                           : "ORVKBMSC";
         std::memcpy(reply.bytes.data() + 64, tag, std::strlen(tag));
-        PutU16LE(reply, 76, 1);
-        PutU16LE(reply, 78, 0);
-        PutU16LE(reply, 80, 12);
+        PutU16LE(reply.bytes, 76, 1);
+        PutU16LE(reply.bytes, 78, 0);
+        PutU16LE(reply.bytes, 80, 12);
         return true;
     }
     default:

@@ -1,4 +1,5 @@
 // The image as it is checked, read and cut into pages before anything is erased.
+#include "FirmwareUpdate.h"
 #include "FlashImage.h"
 #include "CFile.h"
 #include "ImageFiles.h"
@@ -100,7 +101,7 @@ TEST_F(ReadImageTest, ReadsTheWholeImageFromItsStart) {
     const CFileStatus status = file.GetStatus();
     file.Seek(700, CFile::begin);
 
-    EXPECT_EQ(ReadImage(file, status), bytes);
+    EXPECT_EQ(ReadImageBytes(file, status), bytes);
 }
 
 TEST_F(ReadImageTest, FailsWhenTheFileEndsBeforeItsLength) {
@@ -109,7 +110,7 @@ TEST_F(ReadImageTest, FailsWhenTheFileEndsBeforeItsLength) {
     CFileStatus status = file.GetStatus();
     status.m_size = 1001;
 
-    EXPECT_EQ(ReadImage(file, status), std::nullopt);
+    EXPECT_EQ(ReadImageBytes(file, status), std::nullopt);
 }
 
 TEST_F(ReadImageTest, FailsWhenTheSystemReportsAReadError) {
@@ -118,7 +119,7 @@ TEST_F(ReadImageTest, FailsWhenTheSystemReportsAReadError) {
     CFileStatus status = file.GetStatus();
     status.m_size = 1000;
 
-    EXPECT_EQ(ReadImage(file, status), std::nullopt);
+    EXPECT_EQ(ReadImageBytes(file, status), std::nullopt);
 }
 
 // A file still being written when the update looked at its length: what was read is
@@ -138,7 +139,7 @@ TEST_P(ReadImageOfAChangedFile, FailsEvenThoughTheLengthReadIsThere) {
 
     GetParam().change(path);
 
-    EXPECT_EQ(ReadImage(file, status), std::nullopt);
+    EXPECT_EQ(ReadImageBytes(file, status), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(

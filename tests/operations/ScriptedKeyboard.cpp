@@ -41,7 +41,7 @@ bool ScriptedKeyboard::Answer(CommandBlock& reply) const {
             return true;
         std::ranges::copy(module->second.tag, reply.bytes.begin() + ModuleInfoReply::kTagOffset);
         for (std::size_t i = 0; i < 3; ++i)
-            PutU16LE(reply, ModuleInfoReply::kVersionOffset + 2 * i, module->second.version[i]);
+            PutU16LE(reply.bytes, ModuleInfoReply::kVersionOffset + 2 * i, module->second.version[i]);
         return true;
     }
     default:

@@ -1,6 +1,7 @@
 // The keyboard unplugged before each mailbox access of each operation, through the
 // main window's buttons against the simulated keyboard: what the user is told, what
 // the keyboard saw, and that the window is left usable.
+#include "Connection.h"
 #include "DeviceInfo.h"
 #include "ExpectedBlocks.h"
 #include "FirmwareImage.h"
@@ -158,7 +159,7 @@ int ButtonOf(Operation operation) {
     return 0;
 }
 
-constexpr int kInfoFields[] = {IDC_ADDRESS, IDC_BATTERY, IDC_FW_VERSION, IDC_BOOT_VERSION,
+constexpr int kInfoFieldIds[] = {IDC_ADDRESS, IDC_BATTERY, IDC_FW_VERSION, IDC_BOOT_VERSION,
                                IDC_UPDATER_VERSION};
 
 // What the keyboard reports once the operation went through.
@@ -217,13 +218,13 @@ protected:
         Keyboard().SetFaults("");
         const ClickSeen click = user.Click(IDC_CONNECT);
         ASSERT_EQ(click.seen, std::vector<std::string>{"Connected."});
-        for (int id : kInfoFields)
+        for (int id : kInfoFieldIds)
             ASSERT_FALSE(FieldText(dlg, id).isEmpty()) << "field " << id;
     }
 
     std::map<int, std::string> Fields() const {
         std::map<int, std::string> fields;
-        for (int id : kInfoFields)
+        for (int id : kInfoFieldIds)
             fields[id] = FieldText(dlg, id).toStdString();
         return fields;
     }

@@ -1,6 +1,7 @@
 // A keyboard that answers nonsense, a mailbox file shorter than a block, a second copy
 // of the program, and the volume unmounted under the program: through the main window
 // against the simulated keyboard.
+#include "Connection.h"
 #include "DeviceInfo.h"
 #include "ExpectedBlocks.h"
 #include "Mailbox.h"

@@ -1,3 +1,4 @@
+#include "Connection.h"
 #include "MainWindowAtTheKeyboard.h"
 
 #include "Mailbox.h"

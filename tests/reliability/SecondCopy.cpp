@@ -1,6 +1,7 @@
 // A second copy of the program for the tests: opens the main window, clicks Connect
 // once and prints what came of it, one "key=value" a line, then the log's messages as
 // "log=..." lines. Every modal box that comes up is recorded and closed.
+#include "Connection.h"
 #include "KestaKeyboardUpdateDlg.h"
 #include "Mailbox.h"
 #include "ModalBox.h"

@@ -31,7 +31,3 @@ FakeMailbox::~FakeMailbox() {
     g_pfnReadBlock = m_savedRead;
     g_installed = nullptr;
 }
-
-std::uint16_t CodeOf(const CommandBlock& block) {
-    return GetU16LE(block.bytes, 0);
-}

@@ -34,5 +34,3 @@ private:
     PFN_READ_BLOCK m_savedRead;
 };
 
-// Command code of a block (bytes 0-1).
-std::uint16_t CodeOf(const CommandBlock& block);

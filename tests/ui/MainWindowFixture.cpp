@@ -1,3 +1,4 @@
+#include "Connection.h"
 #include "MainWindowFixture.h"
 
 #include "Mailbox.h"

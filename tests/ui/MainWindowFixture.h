@@ -50,5 +50,5 @@ private:
 };
 
 // Ids of the five information fields, in template order.
-inline constexpr int kInfoFields[] = {IDC_ADDRESS, IDC_BATTERY, IDC_FW_VERSION, IDC_BOOT_VERSION,
+inline constexpr int kInfoFieldIds[] = {IDC_ADDRESS, IDC_BATTERY, IDC_FW_VERSION, IDC_BOOT_VERSION,
                                       IDC_UPDATER_VERSION};

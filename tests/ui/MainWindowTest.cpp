@@ -1,4 +1,5 @@
 // The main window as a user meets it: start state, Connect and Disconnect, keys.
+#include "Connection.h"
 #include "CFile.h"
 #include "Mailbox.h"
 #include "MainWindowFixture.h"
@@ -64,7 +65,7 @@ TEST_F(MainWindowStateTest, StartsDisconnectedWithEmptyFieldsAndTheFocusOnConnec
     EXPECT_EQ(m_dlg->windowTitle(), "Kesta Keyboard Update");
     EXPECT_FALSE(m_dlg->windowIcon().isNull());
     EXPECT_EQ(QApplication::focusWidget(), Button(IDC_CONNECT));
-    for (int id : kInfoFields)
+    for (int id : kInfoFieldIds)
         EXPECT_TRUE(Field(id)->text().isEmpty()) << id;
     EXPECT_TRUE(Log()->toPlainText().isEmpty());
     // Only the focused push button takes Enter; no other button is a default one.
@@ -210,7 +211,7 @@ TEST_F(ConnectTest, ConnectOpensTheMailboxAndDisconnectClosesItWithoutSendingAny
     ASSERT_FALSE(LogMessages().isEmpty());
     EXPECT_EQ(LogMessages().back(), "Connected.");
 
-    for (int id : kInfoFields)
+    for (int id : kInfoFieldIds)
         Field(id)->setText("shown");
     const std::vector<char> before = FileBytes(m_volume / kMailboxFileName);
     const int linesBefore = LogLines().size();
@@ -220,7 +221,7 @@ TEST_F(ConnectTest, ConnectOpensTheMailboxAndDisconnectClosesItWithoutSendingAny
     EXPECT_EQ(FileBytes(m_volume / kMailboxFileName), before);
     EXPECT_EQ(g_pfnWriteBlock, &MailboxWriteBlock);
     EXPECT_EQ(g_pfnReadBlock, &MailboxReadBlock);
-    for (int id : kInfoFields)
+    for (int id : kInfoFieldIds)
         EXPECT_TRUE(Field(id)->text().isEmpty()) << id;
     EXPECT_EQ(LogLines().size(), linesBefore + 1);
     EXPECT_EQ(LogMessages().back(), "Disconnected.");

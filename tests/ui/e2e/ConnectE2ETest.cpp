@@ -1,4 +1,5 @@
 // Connect and Disconnect against the simulated keyboard, found by its volume label.
+#include "Connection.h"
 #include "KestaKeyboardUpdateDlg.h"
 #include "Mailbox.h"
 #include "ModalBox.h"

@@ -8,6 +8,7 @@
 // "update" writes a sample image to it and takes the two windows from the screen
 // together, so it needs an X display; without a window manager there, its picture
 // shows no window frames, like the others.
+#include "Connection.h"
 #include "DriveDiscovery.h"
 #include "FirmwareImage.h"
 #include "ImageFiles.h"

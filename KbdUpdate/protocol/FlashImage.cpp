@@ -1,7 +1,5 @@
 #include "FlashImage.h"
 
-#include "CFile.h"
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -19,27 +17,6 @@ std::string ImageSizeError(std::uint64_t imageLength) {
         return "ERROR! Firmware image too small (" + size + ", more than " +
                std::to_string(kLastPagesBytes) + " bytes needed)!";
     return {};
-}
-
-std::optional<std::vector<std::uint8_t>> ReadImage(CFile& file, const CFileStatus& before) {
-    std::vector<std::uint8_t> bytes(before.m_size);
-    try {
-        file.SeekToBegin();
-        std::size_t filled = 0;
-        while (filled < bytes.size()) {
-            const auto wanted = static_cast<unsigned>(bytes.size() - filled);
-            const unsigned got = file.Read(bytes.data() + filled, wanted);
-            if (got == 0)
-                return std::nullopt;
-            filled += got;
-        }
-        if (file.GetStatus() != before)
-            return std::nullopt;
-    } catch (const CFileException&) {
-        // The caller reports every failure to read the image the same way.
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 FlashImage::FlashImage(std::vector<std::uint8_t> bytes)

@@ -1,6 +1,8 @@
-// The 512-byte mailbox blocks: command codes, one builder per command, and the
-// fields taken out of the replies.
+// The 512-byte mailbox blocks: command codes, the offsets of their fields, one
+// builder per command, and the fields taken out of the replies.
 #pragma once
+
+#include "LittleEndian.h"
 
 #include <array>
 #include <cstddef>
@@ -38,16 +40,33 @@ enum ModuleSelector : std::uint16_t {
     MODULE_UPDATE = 0x0009,
 };
 
-// Every request is built in and every reply read into this one buffer.
-// Aligned for O_DIRECT transfers.
-extern CommandBlock g_command;
+// Where each field sits in a request block.
+namespace BlockOffset {
+inline constexpr std::size_t kCommand = 0;        // 16 bits, every block
+inline constexpr std::size_t kWriteEnableKey = 2; // 12 bytes
+inline constexpr std::size_t kAddress = 2;        // 5 bytes, set and get address
+inline constexpr std::size_t kCapacity = 2;       // 8 bits, units of 10 mAh
+inline constexpr std::size_t kErasePageCount = 4; // 16 bits
+inline constexpr std::size_t kPageNumber = 2;     // 16 bits
+inline constexpr std::size_t kPageData = 4;       // 256 bytes
+inline constexpr std::size_t kModuleSelector = 2; // 16 bits
+} // namespace BlockOffset
+
+// Where each field sits in a reply block.
+namespace ReplyOffset {
+inline constexpr std::size_t kAddress = 0;        // 5 bytes
+inline constexpr std::size_t kCapacity = 0;       // 8 bits
+inline constexpr std::size_t kModuleTag = 64;     // zero-terminated
+inline constexpr std::size_t kModuleVersion = 76; // three 16-bit numbers
+inline constexpr std::size_t kModuleInfoLength = 256;
+} // namespace ReplyOffset
 
 using Address = std::array<std::uint8_t, kAddressLength>;
 using Page = std::array<std::uint8_t, kPageSize>;
 
-// Little-endian fields.
-void PutU16LE(CommandBlock& block, std::size_t offset, std::uint16_t value);
-std::uint16_t GetU16LE(std::span<const std::uint8_t> bytes, std::size_t offset);
+inline std::uint16_t CodeOf(const CommandBlock& block) {
+    return GetU16LE(block.bytes, BlockOffset::kCommand);
+}
 
 // Each builder zeroes the whole block before it writes the command's fields.
 void BuildWriteEnable(CommandBlock& block);
@@ -59,9 +78,6 @@ void BuildEraseFlash(CommandBlock& block, std::uint16_t pageCount);
 void BuildWritePage(CommandBlock& block, std::uint16_t pageNumber, const Page& data);
 void BuildGetModuleInfo(CommandBlock& block, std::uint16_t selector);
 
-// Sends CMD_WRITE_ENABLE from g_command: 0 when written, 1 when not.
-int SendWriteEnable();
-
 // Reply fields.
 Address ReplyAddress(const CommandBlock& reply);
 std::uint8_t ReplyBatteryCapacity(const CommandBlock& reply);
@@ -69,9 +85,9 @@ std::uint8_t ReplyBatteryCapacity(const CommandBlock& reply);
 // The part of a CMD_GET_MODULE_INFO reply that is kept before the next request.
 class ModuleInfoReply {
 public:
-    static constexpr std::size_t kKeptBytes = 256;
-    static constexpr std::size_t kTagOffset = 64;
-    static constexpr std::size_t kVersionOffset = 76;
+    static constexpr std::size_t kKeptBytes = ReplyOffset::kModuleInfoLength;
+    static constexpr std::size_t kTagOffset = ReplyOffset::kModuleTag;
+    static constexpr std::size_t kVersionOffset = ReplyOffset::kModuleVersion;
 
     explicit ModuleInfoReply(const CommandBlock& reply);
 

@@ -1,6 +1,5 @@
 #include "CommandBlock.h"
 
-#include "Mailbox.h"
 #include "WriteEnableKey.h"
 
 #include <algorithm>
@@ -8,44 +7,33 @@
 
 static_assert(kWriteEnableKey.size() == kWriteEnableKeyLength);
 
-alignas(kBlockAlignment) CommandBlock g_command{};
-
-void PutU16LE(CommandBlock& block, std::size_t offset, std::uint16_t value) {
-    block.bytes.at(offset) = static_cast<std::uint8_t>(value & 0xFF);
-    block.bytes.at(offset + 1) = static_cast<std::uint8_t>(value >> 8);
-}
-
-std::uint16_t GetU16LE(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
 namespace {
 
 void StartBlock(CommandBlock& block, CommandCode code) {
     block.bytes.fill(0);
-    PutU16LE(block, 0, code);
+    PutU16LE(block.bytes, BlockOffset::kCommand, code);
 }
 
 } // namespace
 
 void BuildWriteEnable(CommandBlock& block) {
     StartBlock(block, CMD_WRITE_ENABLE);
-    std::ranges::copy(kWriteEnableKey, block.bytes.begin() + 2);
+    std::ranges::copy(kWriteEnableKey, block.bytes.begin() + BlockOffset::kWriteEnableKey);
 }
 
 void BuildSetAddress(CommandBlock& block, std::span<const std::uint8_t, kAddressLength> address) {
     StartBlock(block, CMD_SET_ADDRESS);
-    std::ranges::copy(address, block.bytes.begin() + 2);
+    std::ranges::copy(address, block.bytes.begin() + BlockOffset::kAddress);
 }
 
 void BuildGetAddress(CommandBlock& block, const Address& cachedAddress) {
     StartBlock(block, CMD_GET_ADDRESS);
-    std::ranges::copy(cachedAddress, block.bytes.begin() + 2);
+    std::ranges::copy(cachedAddress, block.bytes.begin() + BlockOffset::kAddress);
 }
 
 void BuildSetBatteryCapacity(CommandBlock& block, std::uint8_t capacityUnits) {
     StartBlock(block, CMD_SET_BATTERY_CAPACITY);
-    block.bytes[2] = capacityUnits;
+    block.bytes[BlockOffset::kCapacity] = capacityUnits;
 }
 
 void BuildGetBatteryCapacity(CommandBlock& block) {
@@ -54,33 +42,28 @@ void BuildGetBatteryCapacity(CommandBlock& block) {
 
 void BuildEraseFlash(CommandBlock& block, std::uint16_t pageCount) {
     StartBlock(block, CMD_ERASE_FLASH);
-    PutU16LE(block, 4, pageCount);
+    PutU16LE(block.bytes, BlockOffset::kErasePageCount, pageCount);
 }
 
 void BuildWritePage(CommandBlock& block, std::uint16_t pageNumber, const Page& data) {
     StartBlock(block, CMD_WRITE_PAGE);
-    PutU16LE(block, 2, pageNumber);
-    std::ranges::copy(data, block.bytes.begin() + 4);
+    PutU16LE(block.bytes, BlockOffset::kPageNumber, pageNumber);
+    std::ranges::copy(data, block.bytes.begin() + BlockOffset::kPageData);
 }
 
 void BuildGetModuleInfo(CommandBlock& block, std::uint16_t selector) {
     StartBlock(block, CMD_GET_MODULE_INFO);
-    PutU16LE(block, 2, selector);
-}
-
-int SendWriteEnable() {
-    BuildWriteEnable(g_command);
-    return g_pfnWriteBlock(g_command) ? 0 : 1;
+    PutU16LE(block.bytes, BlockOffset::kModuleSelector, selector);
 }
 
 Address ReplyAddress(const CommandBlock& reply) {
     Address address;
-    std::copy_n(reply.bytes.begin(), kAddressLength, address.begin());
+    std::copy_n(reply.bytes.begin() + ReplyOffset::kAddress, kAddressLength, address.begin());
     return address;
 }
 
 std::uint8_t ReplyBatteryCapacity(const CommandBlock& reply) {
-    return reply.bytes[0];
+    return reply.bytes[ReplyOffset::kCapacity];
 }
 
 ModuleInfoReply::ModuleInfoReply(const CommandBlock& reply) {

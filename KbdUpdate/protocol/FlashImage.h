@@ -7,13 +7,9 @@
 #include "CommandBlock.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
-
-class CFile;
-struct CFileStatus;
 
 inline constexpr std::uint32_t kMaxImagePages = 0xFFFF;
 inline constexpr std::uint64_t kMaxImageBytes = std::uint64_t{kMaxImagePages} * kPageSize;
@@ -27,11 +23,6 @@ std::uint64_t PageCount(std::uint64_t imageLength);
 // The "ERROR!" line that refuses an image of this length before anything is erased,
 // or an empty string when the image can be written.
 std::string ImageSizeError(std::uint64_t imageLength);
-
-// The file's bytes, read from its start: as many as its size was when `before` was
-// taken. Nothing when the OS reports an error, the file ends early, or its size or
-// modification time is no longer what `before` says (a file still being written).
-std::optional<std::vector<std::uint8_t>> ReadImage(CFile& file, const CFileStatus& before);
 
 // The image in memory, between its size check and the last page sent.
 class FlashImage {

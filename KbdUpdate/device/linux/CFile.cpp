@@ -188,10 +188,19 @@ unsigned CFile::Read(void* buffer, unsigned count) {
 }
 
 void CFile::Write(const void* buffer, unsigned count) {
-    const ssize_t put = RetriedOnInterrupt([&] { return ::write(m_fd, buffer, count); });
+    CheckWritten(RetriedOnInterrupt([&] { return ::write(m_fd, buffer, count); }), count);
+}
+
+void CFile::WriteAt(const void* buffer, unsigned count, std::uint64_t offset) {
+    CheckWritten(RetriedOnInterrupt(
+                     [&] { return ::pwrite(m_fd, buffer, count, static_cast<off_t>(offset)); }),
+                 count);
+}
+
+void CFile::CheckWritten(long put, unsigned count) const {
     if (put < 0)
         ThrowErrno(errno);
-    if (static_cast<unsigned>(put) != count)
+    if (static_cast<unsigned long>(put) != count)
         throw CFileException(CFileException::diskFull, 0, m_strFileName);
 }
 

@@ -1,8 +1,12 @@
 // Switching the keyboard to write mode before a change.
 #pragma once
 
-class CKestaKeyboardUpdateDlg;
+#include <string>
+
+class OperationReport;
+
+inline const std::string kWriteModeFailure = "ERROR! Can't switch to write mode!";
 
 // Sends CMD_WRITE_ENABLE. When the write fails, the user is shown an error box and,
 // once it is closed, the same text is logged. Returns whether the block was written.
-bool SwitchToWriteMode(CKestaKeyboardUpdateDlg& dlg);
+bool SwitchToWriteMode(OperationReport& report);

@@ -1,0 +1,77 @@
+#include "Changes.h"
+
+#include "CapacityConversion.h"
+#include "DeviceInfo.h"
+#include "Mailbox.h"
+#include "OperationReport.h"
+#include "WriteMode.h"
+
+#include <algorithm>
+
+std::optional<Address> AddressFromEntry(const std::string& entry) {
+    // Bytes of 8-bit text, counted and sent as they are: no check of the characters.
+    if (entry.size() != kAddressLength)
+        return std::nullopt;
+    Address address;
+    std::ranges::copy(entry, address.begin());
+    return address;
+}
+
+std::optional<std::uint8_t> CapacityUnitsFromEntry(const std::string& entry) {
+    const std::int32_t capacityMah = ParseLeadingInt32(entry);
+    if (capacityMah < kMinCapacityMah || capacityMah > kMaxCapacityMah)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(capacityMah / kMahPerUnit);
+}
+
+std::string AddressEntryFromCache() {
+    // All five cached bytes; the box shows them up to the first zero byte.
+    return std::string(g_address.begin(), g_address.end());
+}
+
+std::string CapacityEntryFromCache() {
+    return std::to_string(unsigned{g_batteryCapacity} * kMahPerUnit);
+}
+
+void ChangeAddress(const std::string& entry, OperationReport& report) {
+    const std::optional<Address> address = AddressFromEntry(entry);
+    if (!address) {
+        report.Box(BoxKind::refusal, "Error", kAddressLengthRefusal);
+        return;
+    }
+    if (!SwitchToWriteMode(report))
+        return;
+
+    BuildSetAddress(g_command, *address);
+    if (!g_pfnWriteBlock(g_command)) {
+        // Logged before the box, unlike the write-mode failure.
+        constexpr char kFailure[] = "ERROR! Address not changed!";
+        report.Log(kFailure);
+        report.Box(BoxKind::failure, "Error!", kFailure);
+        return;
+    }
+    report.Log("Address succesfully changed to " + entry + "!");
+    RefreshDeviceInfo(report);
+}
+
+void ChangeBatteryCapacity(const std::string& entry, OperationReport& report) {
+    const std::optional<std::uint8_t> units = CapacityUnitsFromEntry(entry);
+    if (!units) {
+        report.Box(BoxKind::refusal, "Error", kCapacityRangeRefusal);
+        return;
+    }
+    if (!SwitchToWriteMode(report))
+        return;
+
+    BuildSetBatteryCapacity(g_command, *units);
+    if (!g_pfnWriteBlock(g_command)) {
+        constexpr char kFailure[] = "ERROR! Battery capacity not changed!";
+        report.Box(BoxKind::failure, "Error!", kFailure);
+        report.Log(kFailure);
+        return;
+    }
+    // The refresh comes first here, so its lines stand above the success line, which
+    // quotes the entry as typed.
+    RefreshDeviceInfo(report);
+    report.Log("Battery capacity succesfully changed to " + entry + "!");
+}

@@ -1,0 +1,60 @@
+#include "Connection.h"
+
+#include "DeviceInfo.h"
+#include "DriveDiscovery.h"
+#include "Mailbox.h"
+#include "OperationReport.h"
+
+bool g_bConnected = false;
+
+namespace {
+
+constexpr char kNoKeyboardText[] =
+    "No Orvane Keyboard found!\n\nPlease switch Orvane Kesta keyboard to update mode and "
+    "connect it to this computer using USB cable.";
+
+} // namespace
+
+void OnConnect(OperationReport& report) {
+    if (g_bConnected)
+        Disconnect(report);
+    else
+        Connect(report);
+}
+
+void Connect(OperationReport& report) {
+    const std::string root = FindKeyboardDrive();
+    if (root.empty()) {
+        report.Log("Connection failed!");
+        report.Box(BoxKind::noKeyboard, {}, kNoKeyboardText);
+        return;
+    }
+    // A keyboard drive whose mailbox cannot be opened (missing, held by another
+    // program, read-only, not a file of the volume itself) is left alone without a
+    // word, like a drive without a label.
+    ConnectTo(root, report);
+}
+
+bool ConnectTo(const std::string& rootPath, OperationReport& report, CFileException* error) {
+    if (!OpenMailbox(rootPath, error))
+        return false;
+    g_pfnReadBlock = MailboxReadBlock;
+    g_pfnWriteBlock = MailboxWriteBlock;
+    g_bConnected = true;
+    report.ConnectionChanged(true);
+    // Lines the refresh logs stand above "Connected."; a read error ends the
+    // operation here and leaves it connected.
+    RefreshDeviceInfo(report);
+    report.Log("Connected.");
+    return true;
+}
+
+void Disconnect(OperationReport& report) {
+    g_bConnected = false;
+    report.ConnectionChanged(false);
+    // Nothing is sent to the keyboard. The block routines stay installed and fail
+    // from now on because the file is closed.
+    g_mailboxFile.Close();
+    ClearDeviceInfo(report);
+    report.Log("Disconnected.");
+}

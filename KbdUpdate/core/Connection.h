@@ -1,0 +1,26 @@
+// Connect and Disconnect: the keyboard's volume found, its mailbox opened and read,
+// or let go of again.
+#pragma once
+
+#include <string>
+
+class CFileException;
+class OperationReport;
+
+// True exactly while connected: the mailbox file is open. Written only here.
+extern bool g_bConnected;
+
+// The Connect/Disconnect button: disconnects while connected, connects otherwise.
+void OnConnect(OperationReport& report);
+
+// Looks for the keyboard's volume and connects to it. Without one: "Connection
+// failed!" and the box. A volume whose mailbox cannot be opened is left alone
+// without a word.
+void Connect(OperationReport& report);
+// Connects to the volume at this root path (mount point and '/'). False, with
+// nothing reported and error filled when given, when its mailbox cannot be opened.
+// Otherwise the fields are read and "Connected." is logged.
+bool ConnectTo(const std::string& rootPath, OperationReport& report,
+               CFileException* error = nullptr);
+// Closes the mailbox without sending anything and empties the fields.
+void Disconnect(OperationReport& report);

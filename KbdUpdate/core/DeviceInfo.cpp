@@ -1,0 +1,69 @@
+#include "DeviceInfo.h"
+
+#include "FirmwareModules.h"
+#include "Mailbox.h"
+#include "OperationReport.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+Address g_address{};
+std::uint8_t g_batteryCapacity = 0;
+
+namespace {
+
+// Writes the request in g_command and, when that worked, reads the reply into it.
+bool Exchange() {
+    return g_pfnWriteBlock(g_command) && g_pfnReadBlock(g_command);
+}
+
+// The field shows the bytes as a zero-terminated string: a zero byte ends the text,
+// while the cache keeps all five.
+std::string AddressText(const Address& address) {
+    const auto end = std::ranges::find(address, std::uint8_t{0});
+    return std::string(address.begin(), end);
+}
+
+// The module's version as "%d.%d.%d" of its unsigned 16-bit numbers, or nothing when
+// the exchange failed or another module answered.
+std::optional<std::string> ReadModuleVersion(const FirmwareModule& module) {
+    BuildGetModuleInfo(g_command, module.selector);
+    if (!Exchange())
+        return std::nullopt;
+    // Kept apart from g_command, which the next request overwrites.
+    const ModuleInfoReply reply(g_command);
+    if (!reply.TagEquals(module.expectedTag))
+        return std::nullopt;
+    const auto version = reply.Version();
+    return std::to_string(version[0]) + '.' + std::to_string(version[1]) + '.' +
+           std::to_string(version[2]);
+}
+
+} // namespace
+
+void RefreshDeviceInfo(OperationReport& report) {
+    BuildGetAddress(g_command, g_address);
+    if (Exchange()) {
+        g_address = ReplyAddress(g_command);
+        report.ShowField(InfoField::address, AddressText(g_address));
+    }
+
+    BuildGetBatteryCapacity(g_command);
+    if (Exchange()) {
+        g_batteryCapacity = ReplyBatteryCapacity(g_command);
+        report.ShowField(InfoField::batteryCapacity, std::to_string(g_batteryCapacity * 10));
+    }
+
+    for (const FirmwareModule& module : kFirmwareModules) {
+        if (const auto version = ReadModuleVersion(module))
+            report.ShowField(module.field, *version);
+        else
+            report.Log(std::string(module.failureLine));
+    }
+}
+
+void ClearDeviceInfo(OperationReport& report) {
+    for (InfoField field : kInfoFields)
+        report.ShowField(field, {});
+}

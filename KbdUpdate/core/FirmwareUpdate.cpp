@@ -1,0 +1,127 @@
+#include "FirmwareUpdate.h"
+
+#include "CFile.h"
+#include "DeviceInfo.h"
+#include "Mailbox.h"
+#include "OperationReport.h"
+#include "WriteMode.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr char kReadFailure[] = "ERROR! Failed to read file!";
+
+// Runs `end` when the scope is left, however it is left.
+template <typename End> class AtScopeEnd {
+public:
+    explicit AtScopeEnd(End end) : m_end(std::move(end)) {}
+    ~AtScopeEnd() { m_end(); }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+private:
+    End m_end;
+};
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadImageBytes(CFile& file, const CFileStatus& before) {
+    std::vector<std::uint8_t> bytes(before.m_size);
+    try {
+        file.SeekToBegin();
+        std::size_t filled = 0;
+        while (filled < bytes.size()) {
+            const auto wanted = static_cast<unsigned>(bytes.size() - filled);
+            const unsigned got = file.Read(bytes.data() + filled, wanted);
+            if (got == 0)
+                return std::nullopt;
+            filled += got;
+        }
+        if (file.GetStatus() != before)
+            return std::nullopt;
+    } catch (const CFileException&) {
+        // The update reports every failure to read the image the same way.
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+namespace {
+
+// Sends the pages in their order; false after a failed page, which is logged.
+bool WritePages(const FlashImage& image, OperationReport& report) {
+    const std::uint32_t pageCount = image.PageCount();
+    report.PagesStarted(pageCount);
+    const AtScopeEnd pagesEnded([&report] { report.PagesEnded(); });
+    std::uint64_t bytesWritten = 0;
+    for (std::uint32_t index = 0; index < pageCount; ++index) {
+        const std::uint16_t page = image.PageSentAt(index);
+        BuildWritePage(g_command, page, image.PageData(page));
+        if (!g_pfnWriteBlock(g_command)) {
+            report.Log("ERROR! Failed to write flash page number " + std::to_string(page) + "!");
+            return false;
+        }
+        bytesWritten += image.BytesInPage(page);
+        report.PageWritten({ProgressPercent(bytesWritten, image.Length()), index + 1, pageCount});
+    }
+    return true;
+}
+
+void EraseAndWrite(const FlashImage& image, OperationReport& report) {
+    if (SendWriteEnable() != 0) {
+        report.Log(kWriteModeFailure);
+        return;
+    }
+    report.Log("Flash erase started.");
+    BuildEraseFlash(g_command, image.PageCount());
+    if (!g_pfnWriteBlock(g_command)) {
+        report.Log("ERROR! Erasing flash failed.");
+        return;
+    }
+    report.Log("Flash erase finished successfully.");
+    report.Log("Writing flash memory started.");
+    if (WritePages(image, report))
+        report.Log("Writing flash memory finished successfully.");
+}
+
+} // namespace
+
+ImageLoad ReadFirmwareImage(CFile& file) {
+    // An image the 16-bit page fields cannot carry, or one that ends inside the two
+    // pages sent last, would leave the keyboard erased: refused before anything more
+    // is sent. The whole image is read before the erase, so a bad file cannot leave
+    // the keyboard half-written.
+    const CFileStatus status = file.GetStatus();
+    if (std::string refusal = ImageSizeError(status.m_size); !refusal.empty())
+        return {std::nullopt, std::move(refusal)};
+    std::optional<std::vector<std::uint8_t>> bytes = ReadImageBytes(file, status);
+    if (!bytes)
+        return {std::nullopt, kReadFailure};
+    return {FlashImage(std::move(*bytes)), {}};
+}
+
+void UpdateFirmwareFromFile(const std::string& path, OperationReport& report) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
+        report.Log("ERROR! File open failed (" + path + ")!");
+        return;
+    }
+    report.Log("File opened successfully.");
+    WriteFirmware(ReadFirmwareImage(file), report);
+    file.Close();
+}
+
+void WriteFirmware(const ImageLoad& load, OperationReport& report) {
+    report.FirmwareWriting(true);
+    {
+        const AtScopeEnd writingEnded([&report] { report.FirmwareWriting(false); });
+        if (load.image)
+            EraseAndWrite(*load.image, report);
+        else
+            report.Log(load.refusal);
+    }
+    ClearDeviceInfo(report);
+    RefreshDeviceInfo(report);
+}

@@ -1,0 +1,104 @@
+#include "MainWindowReport.h"
+
+#include "KestaKeyboardUpdateDlg.h"
+#include "MessageBox.h"
+#include "ProgressDialog.h"
+#include "resource.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace {
+
+// Between pages, the windows are given the chance to paint and take input when the
+// bar moves and otherwise at most this often, so that a quick device is not held up
+// by event processing after every page.
+constexpr qint64 kEventsIntervalMs = 16;
+
+constexpr int kChangeButtons[] = {IDC_CHANGE_ADDRESS, IDC_CHANGE_BATTERY, IDC_CHANGE_FIRMWARE};
+
+int FieldId(InfoField field) {
+    switch (field) {
+    case InfoField::address:
+        return IDC_ADDRESS;
+    case InfoField::batteryCapacity:
+        return IDC_BATTERY;
+    case InfoField::firmwareVersion:
+        return IDC_FW_VERSION;
+    case InfoField::bootloaderVersion:
+        return IDC_BOOT_VERSION;
+    case InfoField::updaterVersion:
+        return IDC_UPDATER_VERSION;
+    }
+    throw std::logic_error("unknown information field");
+}
+
+// Left edge on the main window's left edge, top edge at its vertical middle.
+void PlaceProgressWindow(QWidget& progress, const QWidget& mainWindow) {
+    const QRect main = mainWindow.frameGeometry();
+    progress.move(main.left(), main.top() + main.height() / 2);
+}
+
+} // namespace
+
+MainWindowReport::MainWindowReport(CKestaKeyboardUpdateDlg& window) : m_window(window) {}
+
+MainWindowReport::~MainWindowReport() = default;
+
+void MainWindowReport::Log(const std::string& message) {
+    m_window.AddLog(message);
+}
+
+void MainWindowReport::Box(BoxKind kind, const std::string& caption, const std::string& text) {
+    ShowMessageBox(m_window, text, kind == BoxKind::noKeyboard ? ApplicationName() : caption);
+}
+
+void MainWindowReport::ShowField(InfoField field, const std::string& text) {
+    auto* edit = qobject_cast<QLineEdit*>(m_window.GetDlgItem(FieldId(field)));
+    if (!edit)
+        throw std::logic_error("the main window has no information field " +
+                               std::to_string(FieldId(field)));
+    edit->setText(QString::fromLocal8Bit(text));
+}
+
+void MainWindowReport::ConnectionChanged(bool connected) {
+    qobject_cast<QPushButton*>(m_window.GetDlgItem(IDC_CONNECT))
+        ->setText(connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+    for (int id : kChangeButtons)
+        m_window.GetDlgItem(id)->setEnabled(connected);
+}
+
+void MainWindowReport::FirmwareWriting(bool writing) {
+    m_window.GetDlgItem(IDC_CONNECT)->setEnabled(!writing);
+}
+
+void MainWindowReport::PagesStarted(std::uint32_t) {
+    m_progress = std::make_unique<CProgressDialog>(&m_window);
+    PlaceProgressWindow(*m_progress, m_window);
+    m_window.setEnabled(false);
+    // A disabled parent disables its child windows too; the bar should not look greyed.
+    m_progress->setEnabled(true);
+    m_progress->show();
+    m_sinceEvents.start();
+}
+
+void MainWindowReport::PageWritten(const PageProgress& progress) {
+    QProgressBar& bar = *m_progress->m_progress;
+    const bool moved = progress.percent != bar.value();
+    if (moved)
+        bar.setValue(progress.percent);
+    if (moved || m_sinceEvents.elapsed() >= kEventsIntervalMs) {
+        // Keeps both windows painted; the main window is disabled, so no other
+        // handler can start and use the command buffer.
+        QCoreApplication::processEvents();
+        m_sinceEvents.start();
+    }
+}
+
+void MainWindowReport::PagesEnded() {
+    m_window.setEnabled(true);
+    m_progress.reset();
+}
