@@ -8,21 +8,14 @@ namespace {
 
 // Erased NOR flash reads as all ones.
 constexpr std::uint8_t kErasedByte = 0xFF;
-constexpr std::size_t kKeyOffset = 2;
-constexpr std::size_t kAddressOffset = 2;
-constexpr std::size_t kCapacityOffset = 2;
-constexpr std::size_t kSelectorOffset = 2;
-constexpr std::size_t kPageCountOffset = 4;
-constexpr std::size_t kPageNumberOffset = 2;
-constexpr std::size_t kPageDataOffset = 4;
 
 } // namespace
 
 KeyboardModel::KeyboardModel(const KeyboardSettings& settings)
     : m_address(settings.address), m_capacityUnits(settings.capacityUnits),
-      m_main(MakeModuleInfo(kMainModuleTag, settings.mainVersion)),
-      m_bootloader(MakeModuleInfo(kBootloaderModuleTag, settings.bootloaderVersion)),
-      m_update(MakeModuleInfo(kUpdateModuleTag, settings.updateVersion)) {}
+      m_main(MakeModuleInfo(ModuleTag(MODULE_MAIN), settings.mainVersion)),
+      m_bootloader(MakeModuleInfo(ModuleTag(MODULE_BOOTLOADER), settings.bootloaderVersion)),
+      m_update(MakeModuleInfo(ModuleTag(MODULE_UPDATE), settings.updateVersion)) {}
 
 ModuleInfoBlock KeyboardModel::ModuleInfo(std::uint16_t selector) const {
     switch (selector) {
@@ -40,44 +33,44 @@ ModuleInfoBlock KeyboardModel::ModuleInfo(std::uint16_t selector) const {
 void KeyboardModel::Receive(const CommandBlock& block) {
     m_sector = block;
     const auto& bytes = block.bytes;
-    switch (GetU16LE(bytes, 0)) {
+    switch (CodeOf(block)) {
     case CMD_WRITE_ENABLE:
-        m_writeMode =
-            std::equal(kWriteEnableKey.begin(), kWriteEnableKey.end(), bytes.begin() + kKeyOffset);
+        m_writeMode = std::equal(kWriteEnableKey.begin(), kWriteEnableKey.end(),
+                                 bytes.begin() + BlockOffset::kWriteEnableKey);
         break;
     case CMD_SET_ADDRESS:
         if (m_writeMode)
-            std::copy_n(bytes.begin() + kAddressOffset, kAddressLength, m_address.begin());
+            std::copy_n(bytes.begin() + BlockOffset::kAddress, kAddressLength, m_address.begin());
         break;
     case CMD_GET_ADDRESS:
-        Reply(m_address);
+        Reply(m_address, ReplyOffset::kAddress);
         break;
     case CMD_SET_BATTERY_CAPACITY:
         if (m_writeMode)
-            m_capacityUnits = bytes[kCapacityOffset];
+            m_capacityUnits = bytes[BlockOffset::kCapacity];
         break;
     case CMD_GET_BATTERY_CAPACITY:
-        Reply(std::span(&m_capacityUnits, 1));
+        Reply(std::span(&m_capacityUnits, 1), ReplyOffset::kCapacity);
         break;
     case CMD_ERASE_FLASH:
         if (m_writeMode)
-            EraseFlash(GetU16LE(bytes, kPageCountOffset));
+            EraseFlash(GetU16LE(bytes, BlockOffset::kErasePageCount));
         break;
     case CMD_WRITE_PAGE:
         if (m_writeMode)
             WritePage(block);
         break;
     case CMD_GET_MODULE_INFO:
-        Reply(ModuleInfo(GetU16LE(bytes, kSelectorOffset)));
+        Reply(ModuleInfo(GetU16LE(bytes, BlockOffset::kModuleSelector)));
         break;
     default:
         break;
     }
 }
 
-void KeyboardModel::Reply(std::span<const std::uint8_t> bytes) {
+void KeyboardModel::Reply(std::span<const std::uint8_t> bytes, std::size_t offset) {
     m_sector.bytes.fill(0);
-    std::ranges::copy(bytes, m_sector.bytes.begin());
+    std::ranges::copy(bytes, m_sector.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 void KeyboardModel::EraseFlash(std::uint16_t pageCount) {
@@ -86,14 +79,14 @@ void KeyboardModel::EraseFlash(std::uint16_t pageCount) {
 }
 
 void KeyboardModel::WritePage(const CommandBlock& block) {
-    const std::uint16_t page = GetU16LE(block.bytes, kPageNumberOffset);
+    const std::uint16_t page = GetU16LE(block.bytes, BlockOffset::kPageNumber);
     if (page >= m_pageWritten.size())
         return;
-    std::copy_n(block.bytes.begin() + kPageDataOffset, kPageSize,
+    std::copy_n(block.bytes.begin() + BlockOffset::kPageData, kPageSize,
                 m_flash.begin() + std::ptrdiff_t{page} * kPageSize);
     m_pageWritten[page] = true;
     // The updater writes the first two pages last, so once both are in the image is
     // complete and its header describes the running main module.
     if (page <= 1 && m_pageWritten.size() >= 2 && m_pageWritten[0] && m_pageWritten[1])
-        std::copy_n(m_flash.begin(), kPageSize, m_main.begin());
+        std::copy_n(m_flash.begin(), m_main.size(), m_main.begin());
 }

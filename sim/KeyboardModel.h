@@ -38,7 +38,9 @@ public:
 private:
     void EraseFlash(std::uint16_t pageCount);
     void WritePage(const CommandBlock& block);
-    void Reply(std::span<const std::uint8_t> bytes);
+    // The next read returns bytes at offset, zeros elsewhere. A module-info block is laid
+    // out from the reply's first byte on, hence the default.
+    void Reply(std::span<const std::uint8_t> bytes, std::size_t offset = 0);
 
     Address m_address;
     std::uint8_t m_capacityUnits;

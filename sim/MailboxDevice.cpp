@@ -29,7 +29,7 @@ int MailboxDevice::Write(std::span<const std::uint8_t, kBlockSize> data) {
     const int error = m_faults.AdmitWrite();
     m_trace.Append(TraceKind::write, error, block);
     if (error == 0) {
-        m_lastCommand = GetU16LE(block.bytes, 0);
+        m_lastCommand = CodeOf(block);
         m_model.Receive(block);
     }
     return error;

@@ -9,10 +9,11 @@ void WriteModuleTag(std::span<std::uint8_t> block, std::string_view tag) {
     if (tag.size() > kMaxModuleTagLength)
         throw std::invalid_argument("module tag longer than " +
                                     std::to_string(kMaxModuleTagLength) + " characters");
-    if (block.size() < kPageSize)
-        throw std::invalid_argument("a module header needs " + std::to_string(kPageSize) +
-                                    " bytes");
-    const auto tagField = block.subspan(kModuleTagOffset, kModuleVersionOffset - kModuleTagOffset);
+    if (block.size() < ReplyOffset::kModuleInfoLength)
+        throw std::invalid_argument("a module header needs " +
+                                    std::to_string(ReplyOffset::kModuleInfoLength) + " bytes");
+    const auto tagField = block.subspan(ReplyOffset::kModuleTag,
+                                        ReplyOffset::kModuleVersion - ReplyOffset::kModuleTag);
     std::ranges::fill(tagField, std::uint8_t{0});
     std::ranges::copy(tag, tagField.begin());
 }
@@ -20,10 +21,8 @@ void WriteModuleTag(std::span<std::uint8_t> block, std::string_view tag) {
 void WriteModuleHeader(std::span<std::uint8_t> block, std::string_view tag,
                        const Version& version) {
     WriteModuleTag(block, tag);
-    for (std::size_t i = 0; i < version.size(); ++i) {
-        block[kModuleVersionOffset + 2 * i] = static_cast<std::uint8_t>(version[i] & 0xFF);
-        block[kModuleVersionOffset + 2 * i + 1] = static_cast<std::uint8_t>(version[i] >> 8);
-    }
+    for (std::size_t i = 0; i < version.size(); ++i)
+        PutU16LE(block, ReplyOffset::kModuleVersion + sizeof(std::uint16_t) * i, version[i]);
 }
 
 ModuleInfoBlock MakeModuleInfo(std::string_view tag, const Version& version) {

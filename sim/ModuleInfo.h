@@ -4,23 +4,33 @@
 #pragma once
 
 #include "CommandBlock.h"
+#include "FirmwareModules.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 
 using Version = std::array<std::uint16_t, 3>;
-using ModuleInfoBlock = std::array<std::uint8_t, kPageSize>;
+using ModuleInfoBlock = std::array<std::uint8_t, ReplyOffset::kModuleInfoLength>;
 
-inline constexpr std::size_t kModuleTagOffset = ModuleInfoReply::kTagOffset;
-inline constexpr std::size_t kModuleVersionOffset = ModuleInfoReply::kVersionOffset;
 // The tag and its terminator have to end before the version fields.
-inline constexpr std::size_t kMaxModuleTagLength = kModuleVersionOffset - kModuleTagOffset - 1;
+inline constexpr std::size_t kMaxModuleTagLength =
+    ReplyOffset::kModuleVersion - ReplyOffset::kModuleTag - 1;
 
-inline constexpr std::string_view kMainModuleTag = "DEVEDIDED";
-inline constexpr std::string_view kBootloaderModuleTag = "ORVKBBOOT0";
-inline constexpr std::string_view kUpdateModuleTag = "ORVKBMSC";
+// The tag the updater expects from the module it asks for with selector: the keyboard
+// answers with exactly that. Throws std::invalid_argument for an unknown selector.
+constexpr std::string_view ModuleTag(std::uint16_t selector) {
+    const auto module = std::ranges::find(kFirmwareModules, selector, &FirmwareModule::selector);
+    if (module == kFirmwareModules.end())
+        throw std::invalid_argument("no firmware module has this selector");
+    return module->expectedTag;
+}
+
+// What a sample firmware image carries unless told otherwise.
+inline constexpr std::string_view kMainModuleTag = ModuleTag(MODULE_MAIN);
 
 // Throws std::invalid_argument when the tag is longer than kMaxModuleTagLength.
 ModuleInfoBlock MakeModuleInfo(std::string_view tag, const Version& version);

@@ -1,5 +1,7 @@
 #include "Trace.h"
 
+#include "LittleEndian.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -13,18 +15,6 @@
 namespace {
 
 using Record = std::array<std::uint8_t, kTraceRecordSize>;
-
-template <typename Integer> void PutLE(Record& record, std::size_t offset, Integer value) {
-    for (std::size_t i = 0; i < sizeof(Integer); ++i)
-        record[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-template <typename Integer> Integer GetLE(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    Integer value = 0;
-    for (std::size_t i = 0; i < sizeof(Integer); ++i)
-        value |= static_cast<Integer>(Integer{bytes[offset + i]} << (8 * i));
-    return value;
-}
 
 std::vector<CommandBlock> SuccessfulBlocks(const std::vector<TraceRecord>& records,
                                            TraceKind kind) {
