@@ -1,0 +1,105 @@
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr char kDescription[] =
+    "Services an Orvane Kesta keyboard in update mode through its USB volume VUZODEVODOZ: "
+    "reads its address, battery capacity and firmware versions, changes the address or the "
+    "battery capacity, writes new firmware.";
+
+struct CommandSpec {
+    Command command;
+    const char* name;
+    const char* help;
+    const char* argumentName; // nullptr for a command without an argument
+    const char* argumentHelp;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {Command::list, "list", "List the mounted keyboard volumes: mount point and device.", nullptr,
+     nullptr},
+    {Command::info, "info", "Read the keyboard's five values.", nullptr, nullptr},
+    {Command::setAddress, "set-address", "Change the keyboard's address.", "ADDRESS",
+     "The new address: exactly 5 bytes."},
+    {Command::setCapacity, "set-capacity", "Change the battery capacity.", "MAH",
+     "The capacity in mAh, 10 to 2550; the number the text starts with counts."},
+    {Command::flash, "flash", "Write a firmware image to the keyboard.", "IMAGE",
+     "The image file: more than 512 bytes, at most 65,535 pages of 256 bytes."},
+};
+
+// A command line that does not even parse may still have asked for JSON output.
+bool AsksForJson(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const auto end = std::ranges::find(args, "--");
+    return std::find(args.begin(), end, "--json") != end;
+}
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv) {
+    CLI::App app(kDescription, "kesta-keyboard");
+    app.set_version_flag("--version", "kesta-keyboard " KESTA_VERSION);
+    app.require_subcommand(1);
+    // The options may follow the command: "kesta-keyboard info --json".
+    app.fallthrough();
+
+    Invocation invocation;
+    app.add_flag("--json", invocation.json, "Print exactly one JSON object on stdout.");
+    app.add_flag("--quiet", invocation.quiet, "Leave the log off stderr.");
+    std::string drive;
+    app.add_option("--drive", drive,
+                   "Use the keyboard volume mounted here instead of searching for it.")
+        ->option_text("MOUNT_POINT")
+        // CLI11 takes the next argument as the value even when it is an option: "--drive
+        // --json" is a --drive without its mount point, not one at "--json".
+        ->check([](const std::string& value) {
+            return value.empty() || value.starts_with('-') ? std::string("needs a mount point")
+                                                           : std::string();
+        });
+
+    std::vector<std::pair<CLI::App*, const CommandSpec*>> commands;
+    for (const CommandSpec& spec : kCommands) {
+        CLI::App* sub = app.add_subcommand(spec.name, spec.help);
+        if (spec.argumentName)
+            sub->add_option(spec.argumentName, invocation.argument, spec.argumentHelp)->required();
+        commands.emplace_back(sub, &spec);
+    }
+
+    const auto chosen = [&]() -> const CommandSpec* {
+        for (const auto& [sub, spec] : commands)
+            if (sub->parsed())
+                return spec;
+        return nullptr;
+    };
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return {std::nullopt, app.help()};
+    } catch (const CLI::CallForAllHelp&) {
+        return {std::nullopt, app.help("", CLI::AppFormatMode::All)};
+    } catch (const CLI::CallForVersion& version) {
+        return {std::nullopt, std::string(version.what()) + '\n'};
+    } catch (const CLI::ParseError& error) {
+        const CommandSpec* spec = chosen();
+        throw UsageError(error.what(), invocation.json || AsksForJson(argc, argv),
+                         spec ? spec->name : "");
+    }
+
+    const CommandSpec& spec = *chosen();
+    invocation.command = spec.command;
+    invocation.name = spec.name;
+    if (app.count("--drive") > 0) {
+        if (spec.command == Command::list)
+            throw UsageError("--drive does not apply to list", invocation.json, spec.name);
+        invocation.drive = drive;
+    }
+    return {std::move(invocation), {}};
+}

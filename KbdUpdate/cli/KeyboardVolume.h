@@ -1,0 +1,20 @@
+// Which volume a run talks to: the one --drive names, or the keyboard volume found by
+// its label.
+#pragma once
+
+#include "DriveDiscovery.h"
+#include "ToolError.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+// The mounted volumes labelled VUZODEVODOZ, in mount-table order.
+std::vector<MountedVolume> KeyboardVolumes();
+
+// The root path ('/'-terminated) of the volume mounted at this mount point, or why
+// there is none (ErrorKind::noKeyboard).
+std::variant<std::string, ToolError> MountedRootAt(const std::string& mountPoint);
+
+// The mount point of a root path: without its '/', except for "/" itself.
+std::string MountPointOf(const std::string& rootPath);

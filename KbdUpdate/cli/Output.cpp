@@ -1,0 +1,67 @@
+#include "Output.h"
+
+#include "KeyboardVolume.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+// In the order of kInfoFields.
+constexpr std::array<std::string_view, 5> kValueNames{
+    "Address", "Battery capacity", "Firmware version", "Bootloader version", "Updater version"};
+constexpr std::array<std::string_view, 5> kJsonKeys{
+    "address", "battery_capacity_mah", "firmware_version", "bootloader_version", "updater_version"};
+constexpr std::size_t kBatteryCapacity = static_cast<std::size_t>(InfoField::batteryCapacity);
+
+nlohmann::ordered_json OrNull(const std::optional<std::string>& value) {
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+} // namespace
+
+void PrintError(const RunResult& result) {
+    if (!result.error || result.errorShown)
+        return;
+    std::fprintf(stderr, "kesta-keyboard: %s\n", result.error->message.c_str());
+    if (result.error->kind == ErrorKind::usage)
+        std::fputs("Run with --help for more information.\n", stderr);
+}
+
+void PrintText(const RunResult& result) {
+    for (const MountedVolume& volume : result.volumes)
+        std::printf("%s\t%s\n", MountPointOf(volume.rootPath).c_str(), volume.device.c_str());
+    if (result.connected)
+        for (std::size_t k = 0; k < kValueNames.size(); ++k)
+            std::printf("%s: %s\n", kValueNames[k].data(),
+                        result.values[k] ? result.values[k]->c_str() : "(not read)");
+}
+
+std::string JsonText(const RunResult& result) {
+    nlohmann::ordered_json json;
+    json["ok"] = !result.error;
+    json["command"] = result.command.empty() ? nlohmann::ordered_json(nullptr)
+                                             : nlohmann::ordered_json(result.command);
+    json["drive"] = OrNull(result.drive);
+    for (std::size_t k = 0; k < kJsonKeys.size(); ++k)
+        json[kJsonKeys[k]] = OrNull(result.values[k]);
+    // The field shows the capacity in mAh as a decimal number.
+    if (const auto& capacity = result.values[kBatteryCapacity])
+        json["battery_capacity_mah"] = std::stoi(*capacity);
+    if (result.command == "list") {
+        json["volumes"] = nlohmann::ordered_json::array();
+        for (const MountedVolume& volume : result.volumes)
+            json["volumes"].push_back(
+                {{"mount_point", MountPointOf(volume.rootPath)}, {"device", volume.device}});
+    }
+    json["log"] = result.log;
+    json["error"] = result.error ? nlohmann::ordered_json{{"code", ErrorCode(result.error->kind)},
+                                                          {"message", result.error->message}}
+                                 : nlohmann::ordered_json(nullptr);
+    // The keyboard's address and the log are 8-bit text; bytes that are no UTF-8 come
+    // out as U+FFFD rather than as an exception.
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}

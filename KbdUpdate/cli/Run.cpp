@@ -1,0 +1,137 @@
+#include "Run.h"
+
+#include "CFile.h"
+#include "Changes.h"
+#include "Connection.h"
+#include "FirmwareUpdate.h"
+#include "InputCheck.h"
+#include "InterruptHold.h"
+#include "KeyboardVolume.h"
+#include "WriteMode.h"
+
+#include <exception>
+#include <variant>
+
+namespace {
+
+RunResult ListKeyboards(const Invocation& invocation) {
+    RunResult result;
+    result.command = invocation.name;
+    result.volumes = KeyboardVolumes();
+    if (result.volumes.empty())
+        result.error = ToolError{ErrorKind::noKeyboard, std::string("No volume labelled ") +
+                                                            kKeyboardVolumeLabel + " is mounted."};
+    return result;
+}
+
+// Connect searches the mounts again and, finding no keyboard, logs its failure line
+// and shows its box in the window's words. It is given no mounts to search, as this
+// run found none: a keyboard plugged in meanwhile would be connected without this
+// run learning why its mailbox could not be opened.
+void ReportNoKeyboard(ToolReport& report) {
+    g_pfnEnumerateVolumes = [] { return std::vector<MountedVolume>{}; };
+    Connect(report);
+}
+
+// The window's button after Connect: the change and the refresh that follows it.
+void MakeChange(const Invocation& invocation, ToolReport& report) {
+    switch (invocation.command) {
+    case Command::setAddress:
+        ChangeAddress(invocation.argument, report);
+        break;
+    case Command::setCapacity:
+        ChangeBatteryCapacity(invocation.argument, report);
+        break;
+    case Command::flash:
+        // Write mode first; the window asks for the file in between.
+        if (SwitchToWriteMode(report))
+            UpdateFirmwareFromFile(invocation.argument, report);
+        break;
+    case Command::list:
+    case Command::info:
+        break;
+    }
+}
+
+// Opens the mailbox (the refresh of Connect), makes the change and closes the mailbox.
+void TalkToKeyboard(const Invocation& invocation, const std::string& root, ToolReport& report,
+                    RunResult& result) {
+    result.drive = MountPointOf(root);
+    report.ExpectRefresh();
+    CFileException error(CFileException::none, 0, {});
+    try {
+        if (!ConnectTo(root, report, &error)) {
+            // A mount point given by hand without the mailbox file is no keyboard volume;
+            // a volume with the keyboard's label is one, whatever keeps its mailbox closed.
+            const bool notKeyboard =
+                invocation.drive && error.m_cause == CFileException::fileNotFound;
+            result.error =
+                ToolError{notKeyboard ? ErrorKind::noKeyboard : ErrorKind::mailboxUnavailable,
+                          error.Description()};
+            return;
+        }
+        if (invocation.command != Command::info) {
+            report.ExpectRefresh();
+            MakeChange(invocation, report);
+        }
+    } catch (const std::exception& failure) {
+        // A device error of a read escapes the refresh as CFileException, described
+        // with the system's reason.
+        result.error = ToolError{ErrorKind::deviceError, failure.what()};
+    }
+    if (!g_bConnected)
+        return;
+    result.connected = true;
+    result.values = report.Values();
+    try {
+        Disconnect(report);
+    } catch (const std::exception& failure) {
+        if (!result.error)
+            result.error = ToolError{ErrorKind::deviceError, failure.what()};
+    }
+}
+
+RunResult RunOnKeyboard(const Invocation& invocation) {
+    RunResult result;
+    result.command = invocation.name;
+    if (std::optional<std::string> refusal = RefuseInput(invocation)) {
+        result.error = ToolError{ErrorKind::invalidInput, std::move(*refusal)};
+        return result;
+    }
+
+    ToolReport report(invocation.quiet);
+    std::string root;
+    if (invocation.drive) {
+        std::variant<std::string, ToolError> found = MountedRootAt(*invocation.drive);
+        if (auto* error = std::get_if<ToolError>(&found)) {
+            result.error = std::move(*error);
+            return result;
+        }
+        root = std::get<std::string>(found);
+    } else {
+        root = FindKeyboardDrive();
+    }
+
+    if (root.empty())
+        ReportNoKeyboard(report);
+    else
+        TalkToKeyboard(invocation, root, report, result);
+
+    result.log = report.LogLines();
+    if (!result.error) {
+        result.error = report.Failure();
+        result.errorShown = report.FailureShown();
+    }
+    if (InterruptReceived())
+        result.error = ToolError{ErrorKind::interrupted,
+                                 "Interrupted; held until the firmware writing had ended."};
+    return result;
+}
+
+} // namespace
+
+RunResult Run(const Invocation& invocation) {
+    if (invocation.command == Command::list)
+        return ListKeyboards(invocation);
+    return RunOnKeyboard(invocation);
+}

@@ -1,0 +1,23 @@
+// What a run of the tool ends with: everything the output shows.
+#pragma once
+
+#include "DriveDiscovery.h"
+#include "ToolError.h"
+#include "ToolReport.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RunResult {
+    std::string command;              // "" when the command line did not name one
+    std::optional<std::string> drive; // the mount point talked to
+    // The mailbox was opened: the five values are part of the output.
+    bool connected = false;
+    InfoValues values;
+    std::vector<std::string> log;
+    std::vector<MountedVolume> volumes; // what list found
+    std::optional<ToolError> error;
+    // The error is on stderr already (a box is shown when it comes).
+    bool errorShown = false;
+};
