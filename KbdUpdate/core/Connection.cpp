@@ -4,6 +4,7 @@
 #include "DriveDiscovery.h"
 #include "Mailbox.h"
 #include "OperationReport.h"
+#include "VolumeMounter.h"
 
 bool g_bConnected = false;
 
@@ -23,7 +24,11 @@ void OnConnect(OperationReport& report) {
 }
 
 void Connect(OperationReport& report) {
-    const std::string root = FindKeyboardDrive();
+    std::string root = FindKeyboardDrive();
+    // A keyboard that is plugged in but that nobody mounted (no automounter, a text
+    // console) is mounted for the user, as the file manager would.
+    if (root.empty())
+        root = MountUnmountedVolume(kKeyboardVolumeLabel);
     if (root.empty()) {
         report.Log("Connection failed!");
         report.Box(BoxKind::noKeyboard, {}, kNoKeyboardText);

@@ -4,6 +4,7 @@
 #include "DeviceInfo.h"
 #include "Mailbox.h"
 #include "OperationReport.h"
+#include "SleepInhibitor.h"
 #include "WriteMode.h"
 
 #include <utility>
@@ -75,6 +76,9 @@ void EraseAndWrite(const FlashImage& image, OperationReport& report) {
         return;
     }
     report.Log("Flash erase started.");
+    // From the erase to the last page the keyboard has no working firmware: a computer
+    // that sleeps in between leaves it so. Held until the last page or the failure.
+    const SleepInhibitor awake("Kesta Keyboard Update", "Writing keyboard firmware");
     BuildEraseFlash(g_command, image.PageCount());
     if (!g_pfnWriteBlock(g_command)) {
         report.Log("ERROR! Erasing flash failed.");

@@ -1,7 +1,11 @@
 // Linux: the mounted filesystems from the mount table (libmount), each label from
-// udev's by-label links where they exist and straight from the block device with
-// libblkid where they do not.
+// udev's by-label links where they exist, else from UDisks2, else straight from the
+// block device with libblkid. Only root can read most block devices, so without the
+// link an ordinary user learns the label from UDisks2, which reads them as root.
 #include "VolumeEnumeration.h"
+
+#include "SystemBus.h"
+#include "UDisksFilesystems.h"
 
 #include <blkid/blkid.h>
 #include <filesystem>
@@ -66,6 +70,27 @@ std::optional<dev_t> MountedBlockDevice(const char* source, const char* target) 
     return sourceInfo.st_rdev;
 }
 
+// The labels UDisks2 knows, asked for once per enumeration and only when a volume
+// has no by-label link.
+class UDisksLabels {
+public:
+    std::optional<std::string> Of(dev_t device) {
+        if (!m_filesystems) {
+            const BusPtr bus = OpenSystemBus();
+            m_filesystems =
+                bus ? ListUDisksFilesystems(bus.get()) : std::vector<UDisksFilesystem>{};
+        }
+        for (const UDisksFilesystem& filesystem : *m_filesystems) {
+            if (filesystem.device == device && !filesystem.label.empty())
+                return filesystem.label;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::vector<UDisksFilesystem>> m_filesystems;
+};
+
 std::string RootPathOf(std::string mountPoint) {
     if (mountPoint.empty() || mountPoint.back() != '/')
         mountPoint += '/';
@@ -96,6 +121,7 @@ std::vector<MountedVolume> EnumerateMountedVolumes() {
     // Without a readable mount table nothing is mounted as far as we can tell.
     if (!table || !iter || mnt_table_parse_mtab(table.get(), nullptr) != 0)
         return volumes;
+    UDisksLabels udisksLabels;
     libmnt_fs* fs = nullptr;
     while (mnt_table_next_fs(table.get(), iter.get(), &fs) == 0) {
         const char* source = mnt_fs_get_srcpath(fs);
@@ -104,6 +130,8 @@ std::vector<MountedVolume> EnumerateMountedVolumes() {
         if (const std::optional<dev_t> device = MountedBlockDevice(source, target)) {
             volume.device = source;
             volume.label = LabelFromUdevLinks(*device);
+            if (!volume.label)
+                volume.label = udisksLabels.Of(*device);
             if (!volume.label)
                 volume.label = ReadBlockDeviceLabel(source);
         }

@@ -1,0 +1,26 @@
+// The D-Bus system bus through sd-bus, with owners for what sd-bus hands out.
+#pragma once
+
+#include <memory>
+#include <systemd/sd-bus.h>
+
+struct BusClose {
+    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
+};
+using BusPtr = std::unique_ptr<sd_bus, BusClose>;
+
+struct MessageUnref {
+    void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
+};
+using MessagePtr = std::unique_ptr<sd_bus_message, MessageUnref>;
+
+// A connection to the system bus (DBUS_SYSTEM_BUS_ADDRESS where set), or null when
+// there is none. Machines without a system bus are ordinary (containers, minimal
+// installs): the callers then do without the services on it.
+BusPtr OpenSystemBus();
+
+// Calls a method and returns its reply, or null when the call fails in any way: the
+// service is missing, refuses, or does not answer in time. `types` and the arguments
+// after it are as for sd_bus_message_append.
+MessagePtr CallMethod(sd_bus* bus, const char* service, const char* path, const char* interface,
+                      const char* method, const char* types, ...);
