@@ -1,8 +1,8 @@
 // Feeds arbitrary replies to RefreshDeviceInfo through the block routine pointers,
-// and checks after every run that the window shows exactly what the replies said:
+// and checks after every run that the report shows exactly what the replies said:
 // any five bytes as the address, any byte as the capacity, the three versions only
-// under their module's tag, one failure line per module that did not answer, and
-// nothing past a device error.
+// under their module's tag, one failure line per module that did not answer, nothing
+// past a device error, and the caches changed only by replies read successfully.
 //
 // The input is read front to back as the exchanges happen; once it runs out every
 // write fails, as with a keyboard that went away:
@@ -15,42 +15,39 @@
 #include "CFile.h"
 #include "CommandBlock.h"
 #include "DeviceInfo.h"
-#include "FakeMailbox.h"
-#include "FuzzApplication.h"
-#include "KestaKeyboardUpdateDlg.h"
-#include "LogText.h"
-#include "resource.h"
-
-#include <QLineEdit>
-#include <QStringList>
+#include "ExpectedBlocks.h"
+#include "FuzzCheck.h"
+#include "InProcessMailbox.h"
+#include "RecordingReport.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr char kUntouched[] = "untouched";
 constexpr Address kCachedAddress{'P', 'R', 'E', 'V', '1'};
 constexpr std::uint8_t kCachedCapacity = 33;
-constexpr int kInfoFields[] = {IDC_ADDRESS, IDC_BATTERY, IDC_FW_VERSION, IDC_BOOT_VERSION,
-                               IDC_UPDATER_VERSION};
 
 // What the keyboard has to say about each module, written out here rather than taken
 // from the program's own table.
 struct ExpectedModule {
-    std::uint16_t selector;
+    InfoField field;
     const char* tag;
     const char* failureLine;
 };
 constexpr ExpectedModule kModules[] = {
-    {0x0081, "DEVEDIDED", "ERROR! Reading main module version failed!"},
-    {0x0001, "ORVKBBOOT0", "ERROR! Reading bootloader module version failed!"},
-    {0x0009, "ORVKBMSC", "ERROR! Reading update module version failed!"},
+    {InfoField::firmwareVersion, "DEVEDIDED", "ERROR! Reading main module version failed!"},
+    {InfoField::bootloaderVersion, "ORVKBBOOT0",
+     "ERROR! Reading bootloader module version failed!"},
+    {InfoField::updaterVersion, "ORVKBMSC", "ERROR! Reading update module version failed!"},
 };
 
 class ReplyScript {
@@ -84,23 +81,21 @@ struct Exchange {
     CommandBlock buffer; // after the read
 };
 
-class ScriptedMailbox {
+class ScriptedMailbox : public InProcessMailbox {
 public:
-    explicit ScriptedMailbox(std::span<const std::uint8_t> data) : m_script(data) {
-        m_mailbox.onWrite = [this](const CommandBlock& block) { return Write(block); };
-        m_mailbox.onRead = [this](CommandBlock& buffer) { return Read(buffer); };
-    }
-    const std::vector<Exchange>& Exchanges() const { return m_exchanges; }
+    explicit ScriptedMailbox(std::span<const std::uint8_t> data) : m_script(data) {}
+    std::span<const Exchange> Exchanges() const { return std::span(m_exchanges).first(m_count); }
 
-private:
-    bool Write(const CommandBlock& block) {
+    bool Write(const CommandBlock& block) override {
+        Require(m_count < m_exchanges.size(), "the refresh made more than five exchanges");
         const std::optional<std::uint8_t> byte = m_script.Byte();
-        m_exchanges.push_back({block, byte && *byte % 2 == 0, ReadResult::notAsked, block});
-        return m_exchanges.back().written;
+        m_exchanges[m_count] = {block, byte && *byte % 2 == 0, ReadResult::notAsked, block};
+        return m_exchanges[m_count++].written;
     }
 
-    bool Read(CommandBlock& buffer) {
-        Exchange& exchange = m_exchanges.back();
+    bool Read(CommandBlock& buffer) override {
+        Require(m_count > 0, "a reply was read before any request");
+        Exchange& exchange = m_exchanges[m_count - 1];
         const std::uint8_t outcome = m_script.Byte().value_or(1);
         if (outcome % 3 == 2) {
             exchange.read = ReadResult::deviceError;
@@ -119,75 +114,56 @@ private:
         return length > 0;
     }
 
+private:
     ReplyScript m_script;
-    FakeMailbox m_mailbox;
-    std::vector<Exchange> m_exchanges;
+    // In place rather than on the heap: a refresh makes five at most, and every
+    // execution would otherwise allocate kilobytes the sanitizer then quarantines.
+    std::array<Exchange, 5> m_exchanges;
+    std::size_t m_count = 0;
 };
 
 bool Answered(const Exchange& exchange) {
     return exchange.written && exchange.read == ReadResult::reply;
 }
 
-void Require(bool condition, const char* what) {
-    if (condition)
-        return;
-    std::fprintf(stderr, "RefreshDeviceInfo fuzzer: %s\n", what);
-    std::abort();
-}
-
-QLineEdit& Field(const CKestaKeyboardUpdateDlg& dlg, int id) {
-    return *qobject_cast<QLineEdit*>(dlg.GetDlgItem(id));
-}
-
-std::vector<CommandBlock> ExpectedRequests() {
-    std::vector<CommandBlock> requests(2 + std::size(kModules));
-    BuildGetAddress(requests[0], kCachedAddress);
-    BuildGetBatteryCapacity(requests[1]);
-    for (std::size_t i = 0; i < std::size(kModules); ++i)
-        BuildGetModuleInfo(requests[2 + i], kModules[i].selector);
-    return requests;
-}
-
-// What the window should show after the exchanges the routines saw.
+// What the report should hold after the exchanges the routines saw.
 struct Shown {
-    QStringList fields{kUntouched, kUntouched, kUntouched, kUntouched, kUntouched};
-    QStringList log;
+    std::map<InfoField, std::string> fields;
+    std::vector<std::string> log;
     Address address = kCachedAddress;
     std::uint8_t capacity = kCachedCapacity;
 };
 
-Shown ExpectedShown(const std::vector<Exchange>& exchanges) {
+Shown ExpectedShown(std::span<const Exchange> exchanges) {
     Shown shown;
     if (!exchanges.empty() && Answered(exchanges[0])) {
         std::copy_n(exchanges[0].buffer.bytes.begin(), kAddressLength, shown.address.begin());
-        const auto end = std::find(shown.address.begin(), shown.address.end(), 0);
-        shown.fields[0] = QString::fromLocal8Bit(
-            reinterpret_cast<const char*>(shown.address.data()), end - shown.address.begin());
+        const auto end = std::ranges::find(shown.address, std::uint8_t{0});
+        shown.fields[InfoField::address] = std::string(shown.address.begin(), end);
     }
     if (exchanges.size() > 1 && Answered(exchanges[1])) {
         shown.capacity = exchanges[1].buffer.bytes[0];
-        shown.fields[1] = QString::number(shown.capacity * 10);
+        shown.fields[InfoField::batteryCapacity] = std::to_string(shown.capacity * 10);
     }
     for (std::size_t i = 0; i < std::size(kModules) && 2 + i < exchanges.size(); ++i) {
         const Exchange& exchange = exchanges[2 + i];
         if (exchange.read == ReadResult::deviceError)
             break;
         const char* tag = kModules[i].tag;
-        if (Answered(exchange) &&
-            std::memcmp(exchange.buffer.bytes.data() + 64, tag, std::strlen(tag) + 1) == 0)
-            shown.fields[2 + i] = QStringLiteral("%1.%2.%3")
-                                      .arg(GetU16LE(exchange.buffer.bytes, 76))
-                                      .arg(GetU16LE(exchange.buffer.bytes, 78))
-                                      .arg(GetU16LE(exchange.buffer.bytes, 80));
+        const auto& reply = exchange.buffer.bytes;
+        if (Answered(exchange) && std::memcmp(reply.data() + 64, tag, std::strlen(tag) + 1) == 0)
+            shown.fields[kModules[i].field] = std::to_string(GetU16LE(reply, 76)) + '.' +
+                                              std::to_string(GetU16LE(reply, 78)) + '.' +
+                                              std::to_string(GetU16LE(reply, 80));
         else
-            shown.log << kModules[i].failureLine;
+            shown.log.push_back(kModules[i].failureLine);
     }
     return shown;
 }
 
-void CheckRun(const CKestaKeyboardUpdateDlg& dlg, const std::vector<Exchange>& exchanges,
+void CheckRun(const RecordingReport& report, std::span<const Exchange> exchanges,
               bool deviceErrorLeft) {
-    const std::vector<CommandBlock> requests = ExpectedRequests();
+    static const std::vector<CommandBlock> requests = RefreshBlocks(kCachedAddress);
     const auto deviceError = std::ranges::find(exchanges, ReadResult::deviceError, &Exchange::read);
     // A device error ends the refresh at its exchange; otherwise all five are made.
     Require(deviceErrorLeft == (deviceError != exchanges.end()),
@@ -196,18 +172,15 @@ void CheckRun(const CKestaKeyboardUpdateDlg& dlg, const std::vector<Exchange>& e
                             : exchanges.size() == requests.size(),
             "wrong number of exchanges");
     for (std::size_t i = 0; i < exchanges.size(); ++i) {
-        Require(exchanges[i].request.bytes == requests[i].bytes, "a request was not as built");
+        Require(exchanges[i].request == requests[i], "a request was not as built");
         Require(exchanges[i].written || exchanges[i].read == ReadResult::notAsked,
                 "a reply was read after a failed write");
     }
 
     const Shown expected = ExpectedShown(exchanges);
-    QStringList fields;
-    for (int id : kInfoFields)
-        fields << Field(dlg, id).text();
-    Require(fields == expected.fields, "the fields do not show what the replies said");
-    Require(LogText(dlg) == ExpectedLogText(expected.log),
-            "the log does not name the failed modules");
+    Require(report.fields == expected.fields, "the fields do not show what the replies said");
+    Require(report.log == expected.log, "the log does not name the failed modules");
+    Require(report.seen == report.log, "the refresh brought up a message box");
     Require(g_address == expected.address, "the address cache does not hold the last reply");
     Require(g_batteryCapacity == expected.capacity,
             "the capacity cache does not hold the last reply");
@@ -215,26 +188,18 @@ void CheckRun(const CKestaKeyboardUpdateDlg& dlg, const std::vector<Exchange>& e
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    StartFuzzApplication(*argc, *argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& dlg = ProcessLifetime<CKestaKeyboardUpdateDlg>();
-    for (int id : kInfoFields)
-        Field(dlg, id).setText(kUntouched);
-    ResetLog(dlg);
     g_address = kCachedAddress;
     g_batteryCapacity = kCachedCapacity;
 
+    RecordingReport report;
     ScriptedMailbox mailbox(std::span(data, size));
     bool deviceErrorLeft = false;
     try {
-        dlg.RefreshDeviceInfo();
+        RefreshDeviceInfo(report);
     } catch (const CFileException&) {
         deviceErrorLeft = true;
     }
-    CheckRun(dlg, mailbox.Exchanges(), deviceErrorLeft);
+    CheckRun(report, mailbox.Exchanges(), deviceErrorLeft);
     return 0;
 }
