@@ -1,0 +1,21 @@
+// Tests on a private bus with python3-dbusmock: skipped with the reason where the
+// machine lacks dbus-daemon or python3-dbusmock, except under CI=true, where that
+// fails them, so that a CI run never passes without them.
+#pragma once
+
+#include "PrivateSystemBus.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+class NeedsPrivateBus : public ::testing::Test {
+protected:
+    // Brings the bus up; skips or fails when it cannot run here.
+    void SetUp() override;
+
+    std::optional<PrivateSystemBus> bus;
+};
+
+// True under CI=true.
+bool RunningInCi();

@@ -1,0 +1,190 @@
+// The computer is kept awake from the erase to the last page of a firmware update: a
+// logind inhibitor, asked of a mock logind on a private bus as each block goes out.
+
+#include "CFile.h"
+#include "FakeMailbox.h"
+#include "FirmwareUpdate.h"
+#include "Inhibitors.h"
+#include "NeedsPrivateBus.h"
+#include "RecordingReport.h"
+#include "ScopedEnvironment.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+
+namespace {
+
+constexpr char kLogind[] = "org.freedesktop.login1";
+constexpr std::uint16_t kPages = 5;
+
+Inhibitor Expected(const char* what) {
+    return {what, "Kesta Keyboard Update", "Writing keyboard firmware", "block"};
+}
+
+ImageLoad Image() {
+    return {FlashImage(std::vector<std::uint8_t>(kPages * kPageSize, 0xA5)), {}};
+}
+
+bool HoldsTheComputer(std::uint16_t code) {
+    return code == CMD_ERASE_FLASH || code == CMD_WRITE_PAGE;
+}
+
+// A block as it went out, with the inhibitors logind held at that moment.
+struct BlockSent {
+    std::uint16_t code;
+    std::vector<Inhibitor> held;
+};
+
+class SleepDuringUpdateTest : public NeedsPrivateBus {
+protected:
+    // Records every block with logind's inhibitors; `fault` may fail or throw on one.
+    void RecordBlocks(std::function<bool(const CommandBlock&)> fault = {}) {
+        mailbox.onWrite = [this, fault](const CommandBlock& block) {
+            sent.push_back({CodeOf(block), ListInhibitors()});
+            return fault ? fault(block) : true;
+        };
+    }
+
+    FakeMailbox mailbox;
+    RecordingReport report;
+    std::vector<BlockSent> sent;
+};
+
+struct LogindCase {
+    const char* name;
+    const char* templateName; // a stock template, or a file of tests/dbus
+    const char* what;         // what the inhibitor holds off
+};
+
+void PrintTo(const LogindCase& logind, std::ostream* out) {
+    *out << logind.name;
+}
+
+class HeldWhileWritingTest : public SleepDuringUpdateTest,
+                             public ::testing::WithParamInterface<LogindCase> {};
+
+TEST_P(HeldWhileWritingTest, FromTheEraseToTheLastPageAndNotAroundThem) {
+    bus->StartMock(kLogind, GetParam().templateName);
+    RecordBlocks();
+
+    WriteFirmware(Image(), report);
+
+    ASSERT_EQ(std::count_if(sent.begin(), sent.end(),
+                            [](const BlockSent& block) { return block.code == CMD_WRITE_PAGE; }),
+              kPages);
+    ASSERT_EQ(sent.front().code, CMD_WRITE_ENABLE);
+    // The refresh after the pages shows whether the lock went right after the last one.
+    ASSERT_GT(sent.size(), 2u + kPages);
+    for (std::size_t index = 0; index < sent.size(); ++index) {
+        const std::vector<Inhibitor> expected = HoldsTheComputer(sent[index].code)
+                                                    ? std::vector{Expected(GetParam().what)}
+                                                    : std::vector<Inhibitor>{};
+        EXPECT_EQ(sent[index].held, expected)
+            << "block " << index << " (command " << sent[index].code << ")";
+    }
+    EXPECT_EQ(ListInhibitors(), std::vector<Inhibitor>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logind, HeldWhileWritingTest,
+    ::testing::Values(LogindCase{"SleepIdleAndLid", "logind", "sleep:idle:handle-lid-switch"},
+                      // logind refuses the lid switch to a session not active at its seat.
+                      LogindCase{"SleepAloneWhereMoreIsRefused",
+                                 KESTA_DBUS_TEMPLATES "/logind_sleep_only.py", "sleep"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FaultCase {
+    const char* name;
+    std::uint16_t failingCode;
+    int occurrence; // the occurrence-th block with that code (from 1) fails
+    bool throws;    // as an unplugged drive's write does, instead of returning false
+};
+
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
+class ReleasedAfterFailureTest : public SleepDuringUpdateTest,
+                                 public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(ReleasedAfterFailureTest, RightAfterTheFailedBlock) {
+    bus->StartMock(kLogind, "logind");
+    int seen = 0;
+    RecordBlocks([&seen](const CommandBlock& block) {
+        if (CodeOf(block) != GetParam().failingCode || ++seen != GetParam().occurrence)
+            return true;
+        if (GetParam().throws)
+            throw CFileException(CFileException::hardIO, EIO, "VARARIVE.SYS");
+        return false;
+    });
+
+    if (GetParam().throws)
+        EXPECT_THROW(WriteFirmware(Image(), report), CFileException);
+    else
+        WriteFirmware(Image(), report);
+
+    ASSERT_EQ(seen, GetParam().occurrence);
+    // The failed block went out under the lock; whatever follows it (the refresh of
+    // the fields) without.
+    auto failed = sent.begin();
+    for (int count = 0;; ++failed) {
+        count += failed->code == GetParam().failingCode;
+        if (count == GetParam().occurrence)
+            break;
+    }
+    EXPECT_EQ(failed->held, std::vector{Expected("sleep:idle:handle-lid-switch")});
+    for (auto after = failed + 1; after != sent.end(); ++after)
+        EXPECT_EQ(after->held, std::vector<Inhibitor>{}) << "command " << after->code;
+    EXPECT_EQ(ListInhibitors(), std::vector<Inhibitor>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ReleasedAfterFailureTest,
+                         ::testing::Values(FaultCase{"EraseFails", CMD_ERASE_FLASH, 1, false},
+                                           FaultCase{"ThirdPageFails", CMD_WRITE_PAGE, 3, false},
+                                           FaultCase{"LastPageFails", CMD_WRITE_PAGE, kPages,
+                                                     false},
+                                           FaultCase{"ThirdPageThrows", CMD_WRITE_PAGE, 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whether the mock's log shows a call of Inhibit ("<time> Inhibit <arguments>").
+bool InhibitCalled(const std::string& mockLog) {
+    return mockLog.find(" Inhibit ") != std::string::npos;
+}
+
+TEST_F(SleepDuringUpdateTest, NoneForARefusedImage) {
+    bus->StartMock(kLogind, "logind");
+
+    WriteFirmware({std::nullopt, "ERROR! The image is refused."}, report);
+    EXPECT_FALSE(InhibitCalled(bus->MockLog(kLogind))) << bus->MockLog(kLogind);
+
+    // The mock's log does show the call when an inhibitor is taken.
+    WriteFirmware(Image(), report);
+    EXPECT_TRUE(InhibitCalled(bus->MockLog(kLogind))) << bus->MockLog(kLogind);
+}
+
+// Without logind the update is what it always was: every page written, the same lines.
+void ExpectTheWholeUpdate() {
+    FakeMailbox mailbox;
+    RecordingReport report;
+    WriteFirmware(Image(), report);
+    ASSERT_GE(report.log.size(), 4u);
+    EXPECT_EQ(std::vector(report.log.begin(), report.log.begin() + 4),
+              (std::vector<std::string>{
+                  "Flash erase started.", "Flash erase finished successfully.",
+                  "Writing flash memory started.", "Writing flash memory finished successfully."}));
+    EXPECT_EQ(report.progress.size(), kPages);
+}
+
+class BusWithoutLogindTest : public NeedsPrivateBus {};
+
+TEST_F(BusWithoutLogindTest, TheUpdateGoesOn) {
+    ExpectTheWholeUpdate();
+}
+
+TEST(WithoutSystemBusTest, TheUpdateGoesOn) {
+    const ScopedEnvironment noBus("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/kesta-bus");
+    ExpectTheWholeUpdate();
+}
+
+} // namespace
