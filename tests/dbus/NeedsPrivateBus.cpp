@@ -3,17 +3,18 @@
 #include <cstdlib>
 #include <string_view>
 
-bool RunningInCi() {
+void RequirePrivateBus() {
+    const std::string missing = PrivateSystemBus::Missing();
+    if (missing.empty())
+        return;
     const char* ci = std::getenv("CI");
-    return ci && std::string_view(ci) == "true";
+    if (ci && std::string_view(ci) == "true")
+        GTEST_FAIL() << missing << " (CI=true: the D-Bus tests may not be skipped)";
+    GTEST_SKIP() << missing;
 }
 
 void NeedsPrivateBus::SetUp() {
-    const std::string missing = PrivateSystemBus::Missing();
-    if (!missing.empty()) {
-        if (RunningInCi())
-            GTEST_FAIL() << missing << " (CI=true: the D-Bus tests may not be skipped)";
-        GTEST_SKIP() << missing;
-    }
-    bus.emplace();
+    RequirePrivateBus();
+    if (!IsSkipped() && !HasFailure())
+        bus.emplace();
 }

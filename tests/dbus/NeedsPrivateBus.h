@@ -9,6 +9,10 @@
 
 #include <optional>
 
+// Only the skip-or-fail rule, for fixtures with a base of their own: skips or fails
+// the current test when no private bus can run here.
+void RequirePrivateBus();
+
 class NeedsPrivateBus : public ::testing::Test {
 protected:
     // Brings the bus up; skips or fails when it cannot run here.
@@ -16,6 +20,3 @@ protected:
 
     std::optional<PrivateSystemBus> bus;
 };
-
-// True under CI=true.
-bool RunningInCi();

@@ -1,0 +1,23 @@
+// The stand-in UDisks2 of tests/dbus/udisks2.py on the private bus, with one block
+// device: the simulated keyboard's loop device.
+#pragma once
+
+#include "PrivateSystemBus.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr char kUDisks[] = "org.freedesktop.UDisks2";
+
+struct UDisksDevice {
+    std::string device; // the block device's path
+    std::string label;  // IdLabel
+    std::vector<std::string> mountPoints;
+    bool refuse = false; // Mount fails with org.freedesktop.UDisks2.Error.NotAuthorized
+};
+
+void StartUDisks(PrivateSystemBus& bus, const UDisksDevice& device);
+
+// Has the stand-in unmount the device wherever its Mount mounted it. Throws
+// std::runtime_error when that fails.
+void UnmountThroughUDisks(const std::string& device);

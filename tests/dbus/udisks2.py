@@ -1,0 +1,76 @@
+'''UDisks2 with one block device that carries a filesystem, for the tests of mounting
+and of labels.
+
+Parameters:
+  device        the block device's path, e.g. "/dev/loop3"
+  device_number its device number (st_rdev)
+  label         the filesystem's label as UDisks2 reads it (IdLabel)
+  mount_points  where it is mounted already (default: nowhere)
+  refuse        true: Mount fails as polkit's "no" makes it fail
+
+Filesystem.Mount mounts the device on a fresh directory with mount(8), as root, the
+way UDisks2 would, and returns that directory; Filesystem.Unmount undoes it.'''
+
+import os
+import subprocess
+import tempfile
+
+import dbus
+
+from dbusmock import mockobject
+
+BUS_NAME = 'org.freedesktop.UDisks2'
+MAIN_OBJ = '/org/freedesktop/UDisks2'
+MAIN_IFACE = 'org.freedesktop.UDisks2.Manager'
+SYSTEM_BUS = True
+IS_OBJECT_MANAGER = True
+
+BLOCK_IFACE = 'org.freedesktop.UDisks2.Block'
+FILESYSTEM_IFACE = 'org.freedesktop.UDisks2.Filesystem'
+
+
+def as_bytes(path):
+    # UDisks2 sends paths as zero-terminated byte arrays.
+    return dbus.Array([dbus.Byte(b) for b in os.fsencode(path) + b'\0'], signature='y')
+
+
+def load(mock, parameters):
+    mock.AddProperties(MAIN_IFACE, {'Version': '2.9.4'})
+    device = parameters['device']
+    path = MAIN_OBJ + '/block_devices/' + os.path.basename(device)
+    mock.AddObject(path, BLOCK_IFACE, {
+        'Device': as_bytes(device),
+        'PreferredDevice': as_bytes(device),
+        'DeviceNumber': dbus.UInt64(parameters['device_number']),
+        'IdLabel': parameters['label'],
+        'IdUsage': 'filesystem',
+        'IdType': 'ext4',
+        'HintIgnore': False,
+    }, [])
+    block = mockobject.objects[path]
+    block.AddProperties(FILESYSTEM_IFACE, {
+        'MountPoints': dbus.Array([as_bytes(p) for p in parameters.get('mount_points', [])],
+                                  signature='ay'),
+    })
+    refuse = parameters.get('refuse', False)
+
+    def mount(self, options):
+        if refuse:
+            raise dbus.exceptions.DBusException(
+                'Not authorized to perform operation',
+                name='org.freedesktop.UDisks2.Error.NotAuthorized')
+        target = tempfile.mkdtemp(prefix='kesta-udisks-')
+        subprocess.run(['mount', '-t', 'ext4', '-o', 'noatime', device, target], check=True)
+        self.UpdateProperties(FILESYSTEM_IFACE, {'MountPoints': dbus.Array([as_bytes(target)],
+                                                                           signature='ay')})
+        return target
+
+    def unmount(self, options):
+        for point in self.Get(FILESYSTEM_IFACE, 'MountPoints'):
+            target = bytes(point).rstrip(b'\0').decode()
+            subprocess.run(['umount', target], check=True)
+            os.rmdir(target)
+        self.UpdateProperties(FILESYSTEM_IFACE, {'MountPoints': dbus.Array([], signature='ay')})
+
+    block.AddMethod(FILESYSTEM_IFACE, 'Mount', 'a{sv}', 's', mount)
+    block.AddMethod(FILESYSTEM_IFACE, 'Unmount', 'a{sv}', '', unmount)
