@@ -1,5 +1,9 @@
-#include "ChangeHandlerRun.h"
-#include "resource.h"
+// The address change: the entry checked, write mode, CMD_SET_ADDRESS and the refresh,
+// against the simulator's keyboard model. The entry is what the input box hands
+// over: the text's 8-bit (UTF-8) bytes.
+#include "ChangeRun.h"
+#include "Changes.h"
+#include "OperationsTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,53 +25,53 @@ const std::string kAddressFailure = "ERROR! Address not changed!";
 
 // The refresh after a change asks with the address read before it; the keyboard
 // then reports the new one.
-ChangeRow Accepted(const char* name, const QString& entry, std::string_view bytes) {
+ChangeRow Accepted(const char* name, const std::string& bytes) {
     return {name,
-            entry,
+            bytes,
             {},
             {},
-            {"Address succesfully changed to " + std::string(bytes) + "!"},
+            {"Address succesfully changed to " + bytes + "!"},
             Blocks({{WriteEnableBlock(), SetAddressBlock(bytes)}, RefreshBlocks(kKeyboardAddress)}),
-            entry};
+            bytes};
 }
 
-ChangeRow Refused(const char* name, const QString& entry) {
+ChangeRow Refused(const char* name, const std::string& entry) {
     return {name, entry, {}, {}, {kLengthBox}, {}, ""};
 }
 
 std::vector<ChangeRow> AddressRows() {
     return {
-        Accepted("FiveLetters", QStringLiteral("ABCDE"), "ABCDE"),
-        Refused("FourLetters", QStringLiteral("ABCD")),
-        Refused("SixLetters", QStringLiteral("ABCDEF")),
-        Accepted("LowerCaseAndBlankAsTyped", QStringLiteral("ab de"), "ab de"),
-        Accepted("NonAsciiCountsItsBytes", QStringLiteral("abc\u00e9"), "abc\xC3\xA9"),
-        Refused("FiveCharactersSixBytes", QStringLiteral("abcd\u00e9")),
-        Refused("HundredKilobytes", QString(100 * 1024, QLatin1Char('A'))),
-        Accepted("ControlCharactersSentAsTyped", QStringLiteral("\x01\t\x1b\x7f\x02"),
-                 "\x01\t\x1b\x7f\x02"),
-        // Each character outside ASCII counts with the bytes of its UTF-8 form.
-        Accepted("BinaryLikeCharactersCountTheirBytes", QStringLiteral("\u00ff\u0080\x01"),
-                 "\xC3\xBF\xC2\x80\x01"),
-        Accepted("CharacterBeyondSixteenBitsCountsFourBytes", QStringLiteral("a\U0001F600"),
-                 "a\xF0\x9F\x98\x80"),
-        {"Cancelled", std::nullopt, {}, {}, {}, {}, ""},
+        Accepted("FiveLetters", "ABCDE"),
+        Refused("FourLetters", "ABCD"),
+        Refused("SixLetters", "ABCDEF"),
+        Accepted("LowerCaseAndBlankAsTyped", "ab de"),
+        // "abc\u00e9": four characters, five bytes.
+        Accepted("NonAsciiCountsItsBytes", "abc\xC3\xA9"),
+        // "abcd\u00e9": five characters, six bytes.
+        Refused("FiveCharactersSixBytes", "abcd\xC3\xA9"),
+        Refused("HundredKilobytes", std::string(100 * 1024, 'A')),
+        Accepted("ControlCharactersSentAsTyped", "\x01\t\x1b\x7f\x02"),
+        // Each character outside ASCII counts with the bytes of its UTF-8 form:
+        // "\u00ff\u0080\x01".
+        Accepted("BinaryLikeCharactersCountTheirBytes", "\xC3\xBF\xC2\x80\x01"),
+        // "a\U0001F600".
+        Accepted("CharacterBeyondSixteenBitsCountsFourBytes", "a\xF0\x9F\x98\x80"),
         {"WriteEnableFailsBoxThenLog",
-         QStringLiteral("ABCDE"),
+         "ABCDE",
          {CMD_WRITE_ENABLE},
          {},
          {"[Error!] " + kWriteModeFailure, kWriteModeFailure},
          {WriteEnableBlock()},
          ""},
         {"SetAddressFailsLogThenBox",
-         QStringLiteral("ABCDE"),
+         "ABCDE",
          {CMD_SET_ADDRESS},
          {},
          {kAddressFailure, "[Error!] " + kAddressFailure},
          {WriteEnableBlock(), SetAddressBlock("ABCDE")},
          ""},
         {"RefreshLinesFollowTheSuccessLine",
-         QStringLiteral("ABCDE"),
+         "ABCDE",
          {},
          {CMD_GET_MODULE_INFO},
          {"Address succesfully changed to ABCDE!", "ERROR! Reading main module version failed!",
@@ -78,15 +82,31 @@ std::vector<ChangeRow> AddressRows() {
     };
 }
 
-class ChangeAddress : public testing::TestWithParam<ChangeRow> {};
+class ChangeAddressRows : public testing::TestWithParam<ChangeRow> {};
 
-TEST_P(ChangeAddress, ShowsLogsAndSendsInOrder) {
-    ExpectRow({&CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress, IDC_ADDRESS,
-               "Address (5 characters):", "KBD01"},
-              GetParam());
+TEST_P(ChangeAddressRows, ShowsLogsAndSendsInOrder) {
+    ExpectRow({ChangeAddress, InfoField::address}, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, ChangeAddress, testing::ValuesIn(AddressRows()),
+INSTANTIATE_TEST_SUITE_P(Entries, ChangeAddressRows, testing::ValuesIn(AddressRows()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AddressEntry, FiveBytesAreTheAddressAsTheyAre) {
+    EXPECT_EQ(AddressFromEntry("ab de"), (Address{'a', 'b', ' ', 'd', 'e'}));
+    EXPECT_EQ(AddressFromEntry(std::string("AB\0DE", 5)), (Address{'A', 'B', 0, 'D', 'E'}));
+    EXPECT_EQ(AddressFromEntry("ABCD"), std::nullopt);
+    EXPECT_EQ(AddressFromEntry("ABCDEF"), std::nullopt);
+    EXPECT_EQ(AddressFromEntry(""), std::nullopt);
+}
+
+// The box starts from all five cached bytes; it shows them up to the first zero byte.
+TEST(AddressEntry, TheBoxStartsFromTheFiveCachedBytes) {
+    g_address = kKeyboardAddress;
+    EXPECT_EQ(AddressEntryFromCache(), "KBD01");
+    g_address = {};
+    EXPECT_EQ(AddressEntryFromCache(), std::string(5, '\0'));
+    g_address = {'A', 'B', 0, 'D', 'E'};
+    EXPECT_EQ(AddressEntryFromCache(), std::string("AB\0DE", 5));
+}
 
 } // namespace

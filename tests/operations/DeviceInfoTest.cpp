@@ -1,137 +1,159 @@
+// The refresh and the clearing of the five fields, against the simulator's keyboard
+// model, without a window.
 #include "DeviceInfo.h"
 #include "CFile.h"
-#include "KestaKeyboardUpdateDlg.h"
-#include "WindowProbe.h"
-#include "ScriptedKeyboard.h"
-#include "resource.h"
+#include "Connection.h"
+#include "ExpectedBlocks.h"
+#include "ModelKeyboard.h"
+#include "ModuleInfo.h"
+#include "OperationsTest.h"
+#include "RecordingReport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
 
-// What the scripted keyboard reports, as the five fields show it.
-const std::vector<QString> kShown{"KBD01", "1200", "1.0.12", "2.3.4", "3.0.1"};
+// What the keyboard reports, as the five fields show it.
+const std::vector<std::string> kShown{"KBD01", "1200", "1.0.12", "2.3.4", "3.0.1"};
 
-class RefreshDeviceInfo : public testing::Test {
+class RefreshDeviceInfoTest : public testing::Test {
 protected:
     // The caches live for the whole run; each test starts from a fresh program's.
-    void SetUp() override {
-        g_address = {};
-        g_batteryCapacity = 0;
-    }
+    void SetUp() override { ResetCaches(); }
 
-    QString Field(int id) const { return FieldText(dlg, id); }
-    // Address, capacity, main, bootloader and updater version, as shown.
-    std::vector<QString> Fields() const {
-        return {Field(IDC_ADDRESS), Field(IDC_BATTERY), Field(IDC_FW_VERSION),
-                Field(IDC_BOOT_VERSION), Field(IDC_UPDATER_VERSION)};
-    }
+    std::string Field(InfoField field) const { return FieldText(report, field); }
+    std::vector<std::string> Fields() const { return ::Fields(report); }
 
-    CKestaKeyboardUpdateDlg dlg;
-    ScriptedKeyboard keyboard;
+    RecordingReport report;
+    ModelKeyboard keyboard{TestKeyboard()};
 };
 
-TEST_F(RefreshDeviceInfo, AllFiveExchangesFillTheFieldsAndCaches) {
-    dlg.RefreshDeviceInfo();
+TEST_F(RefreshDeviceInfoTest, AllFiveExchangesFillTheFieldsAndCaches) {
+    RefreshDeviceInfo(report);
 
     EXPECT_EQ(keyboard.Written(), RefreshBlocks(Address{}));
     EXPECT_EQ(Fields(), kShown);
-    EXPECT_EQ(g_address, keyboard.address);
+    EXPECT_EQ(g_address, keyboard.Model().CurrentAddress());
     EXPECT_EQ(g_batteryCapacity, 120);
-    EXPECT_THAT(LogMessages(dlg), IsEmpty());
+    EXPECT_THAT(report.log, IsEmpty());
+    EXPECT_THAT(report.seen, IsEmpty()) << "no box either";
 }
 
-TEST_F(RefreshDeviceInfo, EveryWriteFailingKeepsFieldsAndLogsTheThreeModulesInOrder) {
-    dlg.RefreshDeviceInfo();
+TEST_F(RefreshDeviceInfoTest, EveryWriteFailingKeepsFieldsAndLogsTheThreeModulesInOrder) {
+    RefreshDeviceInfo(report);
     keyboard.failingWrites = {CMD_GET_ADDRESS, CMD_GET_BATTERY_CAPACITY, CMD_GET_MODULE_INFO};
-    keyboard.address = {'N', 'E', 'W', '0', '2'};
-    keyboard.capacityUnits = 7;
+    keyboard.SetAddress({'N', 'E', 'W', '0', '2'});
+    keyboard.SetCapacityUnits(7);
 
-    dlg.RefreshDeviceInfo();
+    RefreshDeviceInfo(report);
 
     EXPECT_EQ(Fields(), kShown);
     EXPECT_EQ(g_address, (Address{'K', 'B', 'D', '0', '1'}));
     EXPECT_EQ(g_batteryCapacity, 120);
-    EXPECT_THAT(LogMessages(dlg), ElementsAre("ERROR! Reading main module version failed!",
-                                              "ERROR! Reading bootloader module version failed!",
-                                              "ERROR! Reading update module version failed!"));
+    EXPECT_THAT(report.log, ElementsAre("ERROR! Reading main module version failed!",
+                                        "ERROR! Reading bootloader module version failed!",
+                                        "ERROR! Reading update module version failed!"));
+    EXPECT_EQ(keyboard.Reads(), 5u) << "only the first refresh read anything";
 }
 
-TEST_F(RefreshDeviceInfo, OnlyTheCapacityReadFailingAfterClearLeavesThatFieldEmpty) {
+TEST_F(RefreshDeviceInfoTest, OnlyTheCapacityReadFailingAfterClearLeavesThatFieldEmpty) {
     g_batteryCapacity = 42;
-    dlg.RefreshDeviceInfo();
-    dlg.ClearDeviceInfo();
+    RefreshDeviceInfo(report);
+    ClearDeviceInfo(report);
     keyboard.failingReads = {CMD_GET_BATTERY_CAPACITY};
 
-    dlg.RefreshDeviceInfo();
+    RefreshDeviceInfo(report);
 
-    EXPECT_EQ(Fields(), (std::vector<QString>{"KBD01", "", "1.0.12", "2.3.4", "3.0.1"}));
+    EXPECT_EQ(Fields(), (std::vector<std::string>{"KBD01", "", "1.0.12", "2.3.4", "3.0.1"}));
     EXPECT_EQ(g_batteryCapacity, 120) << "the failed read keeps the earlier cache";
-    EXPECT_THAT(LogMessages(dlg), IsEmpty());
+    EXPECT_THAT(report.log, IsEmpty());
 }
 
-TEST_F(RefreshDeviceInfo, MainModuleAnsweringWithTheBootloaderTagIsAMainModuleFailure) {
-    dlg.RefreshDeviceInfo();
-    keyboard.modules[MODULE_MAIN] = {"ORVKBBOOT0", {9, 9, 9}};
+// The model's main module takes the header of the pages written last: a main module
+// written with the bootloader's tag answers with that tag.
+TEST_F(RefreshDeviceInfoTest, MainModuleAnsweringWithTheBootloaderTagIsAMainModuleFailure) {
+    RefreshDeviceInfo(report);
+    keyboard.InstallMainModule("ORVKBBOOT0", {9, 9, 9});
 
-    dlg.RefreshDeviceInfo();
+    RefreshDeviceInfo(report);
 
-    EXPECT_EQ(Field(IDC_FW_VERSION), "1.0.12");
-    EXPECT_EQ(Field(IDC_BOOT_VERSION), "2.3.4");
-    EXPECT_THAT(LogMessages(dlg), ElementsAre("ERROR! Reading main module version failed!"));
+    EXPECT_EQ(Field(InfoField::firmwareVersion), "1.0.12");
+    EXPECT_EQ(Field(InfoField::bootloaderVersion), "2.3.4");
+    EXPECT_THAT(report.log, ElementsAre("ERROR! Reading main module version failed!"));
 }
 
-TEST_F(RefreshDeviceInfo, AddressWithAZeroByteShowsTheBytesBeforeItAndIsSentWhole) {
-    keyboard.address = {'A', 'B', 0, 'D', 'E'};
+// The model's bootloader cannot be rewritten: its reply is corrupted on the way back.
+TEST_F(RefreshDeviceInfoTest, BootloaderReplyCarryingTheMainTagIsABootloaderFailure) {
+    RefreshDeviceInfo(report);
+    keyboard.alterReply = [](std::size_t, std::uint16_t requestCode, CommandBlock& reply) {
+        if (requestCode == CMD_GET_MODULE_INFO &&
+            ModuleInfoReply(reply).TagEquals("ORVKBBOOT0"))
+            WriteModuleHeader(std::span(reply.bytes).first(kPageSize), "DEVEDIDED", {9, 9, 9});
+    };
 
-    dlg.RefreshDeviceInfo();
-    EXPECT_EQ(Field(IDC_ADDRESS), "AB");
-    EXPECT_EQ(g_address, keyboard.address);
+    RefreshDeviceInfo(report);
 
-    dlg.RefreshDeviceInfo();
+    EXPECT_EQ(Fields(), kShown);
+    EXPECT_THAT(report.log, ElementsAre("ERROR! Reading bootloader module version failed!"));
+}
+
+TEST_F(RefreshDeviceInfoTest, AddressWithAZeroByteShowsTheBytesBeforeItAndIsSentWhole) {
+    const Address withZero{'A', 'B', 0, 'D', 'E'};
+    keyboard.SetAddress(withZero);
+
+    RefreshDeviceInfo(report);
+    EXPECT_EQ(Field(InfoField::address), "AB");
+    EXPECT_EQ(g_address, withZero);
+
+    RefreshDeviceInfo(report);
     ASSERT_EQ(keyboard.Written().size(), 10u);
-    EXPECT_EQ(keyboard.Written()[5], RefreshBlocks(keyboard.address)[0]);
+    EXPECT_EQ(keyboard.Written()[5], RefreshBlocks(withZero)[0]);
 }
 
-TEST_F(RefreshDeviceInfo, NumbersAreUnsigned) {
-    keyboard.capacityUnits = 255;
-    keyboard.modules[MODULE_MAIN].version = {0, 0, 0};
-    keyboard.modules[MODULE_BOOTLOADER].version = {65535, 65535, 65535};
-    keyboard.modules[MODULE_UPDATE].version = {1, 65535, 0};
+TEST(RefreshDeviceInfoNumbers, NumbersAreUnsigned) {
+    ResetCaches();
+    KeyboardSettings settings = TestKeyboard();
+    settings.capacityUnits = 255;
+    settings.mainVersion = {0, 0, 0};
+    settings.bootloaderVersion = {65535, 65535, 65535};
+    settings.updateVersion = {1, 65535, 0};
+    ModelKeyboard keyboard(settings);
+    RecordingReport report;
 
-    dlg.RefreshDeviceInfo();
+    RefreshDeviceInfo(report);
 
-    EXPECT_EQ(Fields(),
-              (std::vector<QString>{"KBD01", "2550", "0.0.0", "65535.65535.65535", "1.65535.0"}));
+    EXPECT_EQ(Fields(report), (std::vector<std::string>{"KBD01", "2550", "0.0.0",
+                                                        "65535.65535.65535", "1.65535.0"}));
 }
 
-TEST_F(RefreshDeviceInfo, AfterClearTheAddressRequestCarriesTheAddressReadBefore) {
-    dlg.RefreshDeviceInfo();
-    dlg.ClearDeviceInfo();
-    keyboard.address = {'O', 'T', 'H', 'E', 'R'};
+TEST_F(RefreshDeviceInfoTest, AfterClearTheAddressRequestCarriesTheAddressReadBefore) {
+    RefreshDeviceInfo(report);
+    ClearDeviceInfo(report);
+    keyboard.SetAddress({'O', 'T', 'H', 'E', 'R'});
 
-    dlg.RefreshDeviceInfo();
+    RefreshDeviceInfo(report);
 
     ASSERT_EQ(keyboard.Written().size(), 10u);
     const CommandBlock& request = keyboard.Written()[5];
     EXPECT_EQ(CodeOf(request), CMD_GET_ADDRESS);
     EXPECT_EQ(std::string(request.bytes.begin() + 2, request.bytes.begin() + 7), "KBD01");
-    EXPECT_EQ(Field(IDC_ADDRESS), "OTHER");
+    EXPECT_EQ(Field(InfoField::address), "OTHER");
 }
 
 // Sends the first refresh of a process and reports whether its address request
-// carried zeros. The window and the keyboard are gone before the process exits.
+// carried zeros.
 bool FirstAddressRequestCarriesZeros() {
-    CKestaKeyboardUpdateDlg dlg;
-    ScriptedKeyboard keyboard;
-    dlg.RefreshDeviceInfo();
+    ModelKeyboard keyboard(TestKeyboard());
+    RecordingReport report;
+    RefreshDeviceInfo(report);
     const CommandBlock& request = keyboard.Written().at(0);
     return CodeOf(request) == CMD_GET_ADDRESS &&
            std::all_of(request.bytes.begin() + 2, request.bytes.begin() + 7,
@@ -140,34 +162,53 @@ bool FirstAddressRequestCarriesZeros() {
 
 TEST(DeviceInfoCaches, TheFirstAddressRequestOfTheProgramCarriesZeros) {
     // A fresh process: nothing has written the caches yet. The child ends at once,
-    // without the application's teardown, so a leak check there would only report
-    // what that teardown frees; the whole run's check stays with the parent.
+    // without the program's teardown, so a leak check there would only report what
+    // that teardown frees; the whole run's check stays with the parent.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(FirstAddressRequestCarriesZeros() ? 0 : 1), testing::ExitedWithCode(0),
                 "");
 }
 
-TEST_F(RefreshDeviceInfo, ClearEmptiesTheFiveFieldsAndKeepsTheCaches) {
-    dlg.RefreshDeviceInfo();
+TEST_F(RefreshDeviceInfoTest, ClearEmptiesTheFiveFieldsAndKeepsTheCaches) {
+    RefreshDeviceInfo(report);
 
-    dlg.ClearDeviceInfo();
+    ClearDeviceInfo(report);
 
-    EXPECT_EQ(Fields(), std::vector<QString>(5));
+    EXPECT_EQ(Fields(), std::vector<std::string>(5));
+    EXPECT_EQ(report.fields.size(), 5u) << "every field is shown empty";
     EXPECT_EQ(keyboard.Written().size(), 5u) << "clearing sends nothing";
-    EXPECT_EQ(g_address, keyboard.address);
+    EXPECT_EQ(g_address, keyboard.Model().CurrentAddress());
     EXPECT_EQ(g_batteryCapacity, 120);
 }
 
-TEST_F(RefreshDeviceInfo, ADeviceErrorDuringAReadEndsTheRefreshThere) {
+TEST_F(RefreshDeviceInfoTest, ADeviceErrorDuringAReadEndsTheRefreshThere) {
     keyboard.throwingReads = {CMD_GET_BATTERY_CAPACITY};
 
-    EXPECT_THROW(dlg.RefreshDeviceInfo(), CFileException);
+    EXPECT_THROW(RefreshDeviceInfo(report), CFileException);
 
     ASSERT_EQ(keyboard.Written().size(), 2u) << "no module exchange after the error";
     EXPECT_EQ(CodeOf(keyboard.Written()[1]), CMD_GET_BATTERY_CAPACITY);
-    EXPECT_EQ(Field(IDC_ADDRESS), "KBD01");
-    EXPECT_EQ(Field(IDC_BATTERY), "");
-    EXPECT_THAT(LogMessages(dlg), IsEmpty());
+    EXPECT_EQ(Field(InfoField::address), "KBD01");
+    EXPECT_EQ(Field(InfoField::batteryCapacity), "");
+    EXPECT_THAT(report.log, IsEmpty());
+}
+
+// Disconnect with the mailbox already closed: nothing sent, the fields emptied, the
+// caches kept for the next connection.
+TEST_F(RefreshDeviceInfoTest, DisconnectSendsNothingEmptiesTheFieldsAndKeepsTheCaches) {
+    RefreshDeviceInfo(report);
+    g_bConnected = true;
+    report.connected = true;
+
+    Disconnect(report);
+
+    EXPECT_FALSE(g_bConnected);
+    EXPECT_FALSE(report.connected);
+    EXPECT_EQ(Fields(), std::vector<std::string>(5));
+    EXPECT_EQ(keyboard.Written().size(), 5u) << "disconnecting sends nothing";
+    EXPECT_THAT(report.seen, ElementsAre("Disconnected."));
+    EXPECT_EQ(g_address, kKeyboardAddress);
+    EXPECT_EQ(g_batteryCapacity, kKeyboardCapacityUnits);
 }
 
 } // namespace
