@@ -1,6 +1,7 @@
 #include "PrivateSystemBus.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
