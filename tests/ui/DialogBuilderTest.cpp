@@ -9,10 +9,22 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
+// Dialog units by their definition, worked out here rather than by the builder: four
+// horizontal units are the average width of the 52 Latin letters, rounded to a whole
+// pixel, eight vertical units the font's height; each corner is rounded to the
+// nearest pixel.
 QRect Pixels(const QDialog& dialog, int x, int y, int w, int h) {
-    return DialogUnitsToPixels(dialog.font(), QRect(x, y, w, h));
+    const QFontMetrics metrics(dialog.font());
+    const double letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const double perFourUnits = std::round(letters / 52.0);
+    const auto across = [&](int units) { return int(std::lround(units * perFourUnits / 4.0)); };
+    const auto down = [&](int units) { return int(std::lround(units * metrics.height() / 8.0)); };
+    return QRect(QPoint(across(x), down(y)), QPoint(across(x + w) - 1, down(y + h) - 1));
 }
 
 TEST(DialogBuilder, EveryControlIsReachableByItsIdNameAndSitsWhereTheTemplateSays) {
@@ -36,9 +48,9 @@ TEST(DialogBuilder, EveryControlIsReachableByItsIdNameAndSitsWhereTheTemplateSay
     }
 }
 
-// At any font the row labels end at one line, left of the fields, and show all their
-// text (the templates were laid out for a narrower font than the desktops have).
-TEST(DialogBuilder, RowLabelsAreNeverClippedAndTheirRightEdgesLineUp) {
+// At any font the row labels end at one line, left of the fields (that they show all
+// their text is TextFitTest's).
+TEST(DialogBuilder, RowLabelsRightEdgesLineUpLeftOfTheFields) {
     for (int pointSize : {8, 9, 12, 16}) {
         SCOPED_TRACE(pointSize);
         QDialog dialog;
@@ -54,7 +66,6 @@ TEST(DialogBuilder, RowLabelsAreNeverClippedAndTheirRightEdgesLineUp) {
             SCOPED_TRACE(label->text().toStdString());
             EXPECT_EQ(label->geometry().right(), rightEdge);
             EXPECT_LT(label->geometry().right(), fieldLeft);
-            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
             EXPECT_GE(label->x(), 0);
         }
     }
