@@ -13,9 +13,10 @@ extern bool g_bConnected;
 // The Connect/Disconnect button: disconnects while connected, connects otherwise.
 void OnConnect(OperationReport& report);
 
-// Looks for the keyboard's volume and connects to it. Without one: "Connection
-// failed!" and the box. A volume whose mailbox cannot be opened is left alone
-// without a word.
+// Looks for the keyboard's volume and connects to it; a keyboard that is plugged in
+// but not mounted is mounted first, where the system lets the user. Without one:
+// "Connection failed!" and the box. A volume whose mailbox cannot be opened is left
+// alone without a word.
 void Connect(OperationReport& report);
 // Connects to the volume at this root path (mount point and '/'). False, with
 // nothing reported and error filled when given, when its mailbox cannot be opened.
