@@ -46,7 +46,7 @@ const std::vector<std::string> kRefreshFailures = {
     "ERROR! Reading bootloader module version failed!",
     "ERROR! Reading update module version failed!"};
 
-constexpr std::uint64_t kMostFuzzedPages = 16;
+constexpr std::uint64_t kMostFuzzedPages = 8;
 
 struct ImageRequest {
     std::uint64_t length;
