@@ -1,6 +1,8 @@
 // A small file class with the semantics the mailbox and the firmware reader need:
-// explicit open modes, unbuffered (O_DIRECT) opening, exclusive opening through an
-// advisory lock, and errors raised as CFileException.
+// explicit open modes, unbuffered opening, exclusive opening, and errors raised as
+// CFileException. The platform files (linux/, windows/) say what each means there:
+// O_DIRECT and an advisory lock on Linux, FILE_FLAG_NO_BUFFERING and share mode 0 on
+// Windows.
 #pragma once
 
 #include <cstdint>
@@ -28,16 +30,25 @@ public:
 
     CFileException(Cause cause, int osError, std::string path);
 
+#ifdef _WIN32
+    // Maps a GetLastError() value to the cause that describes it best.
+    static Cause CauseFromLastError(unsigned long osError);
+#else
     // Maps an errno value to the cause that describes it best.
     static Cause CauseFromErrno(int osError);
+#endif
 
     Cause m_cause;
     int m_lOsError;
     std::string m_strFileName;
 
     // "<what went wrong> (<OS error text>): <path>", for the error box.
-    const std::string& Description() const { return m_description; }
-    const char* what() const noexcept override { return m_description.c_str(); }
+    const std::string& Description() const {
+        return m_description;
+    }
+    const char* what() const noexcept override {
+        return m_description.c_str();
+    }
 
 private:
     std::string m_description;
@@ -47,7 +58,7 @@ private:
 struct CFileStatus {
     std::uint64_t m_size = 0;
     std::int64_t m_mtimeNs = 0; // last modification, nanoseconds since the epoch
-    std::uint64_t m_volume = 0; // the file system the file lives on
+    std::uint64_t m_volume = 0; // the file system the file lives on (Windows: its serial)
     bool operator==(const CFileStatus&) const = default;
 };
 
@@ -90,11 +101,30 @@ public:
     void WriteAt(const void* buffer, unsigned count, std::uint64_t offset);
     std::uint64_t GetLength() const;
     CFileStatus GetStatus() const;
+    // Whether the open file lives on the volume whose root this is, and not on one
+    // mounted somewhere below it. False when either cannot be looked at.
+    bool IsOnVolumeOf(const std::string& rootPath) const;
     // Marks the object closed first, then throws if the OS reported an error.
     void Close();
 
-    bool IsOpen() const { return m_fd >= 0; }
     const std::string& GetFilePath() const { return m_strFileName; }
+
+#ifdef _WIN32
+    bool IsOpen() const {
+        return m_hFile != nullptr;
+    }
+
+private:
+    [[noreturn]] void ThrowLastError() const;
+    // Throws unless the transfer succeeded and moved all count bytes.
+    void CheckWritten(bool succeeded, unsigned long put, unsigned count) const;
+
+    // The HANDLE, null when closed; void* so that this header needs no <windows.h>.
+    void* m_hFile = nullptr;
+#else
+    bool IsOpen() const {
+        return m_fd >= 0;
+    }
 
 private:
     [[noreturn]] void ThrowErrno(int osError) const;
@@ -102,5 +132,6 @@ private:
     void CheckWritten(long put, unsigned count) const;
 
     int m_fd = -1;
+#endif
     std::string m_strFileName;
 };

@@ -1,7 +1,5 @@
 #include "Mailbox.h"
 
-#include <sys/stat.h>
-
 alignas(kBlockAlignment) CommandBlock g_command{};
 CFile g_mailboxFile;
 PFN_WRITE_BLOCK g_pfnWriteBlock = nullptr;
@@ -11,14 +9,8 @@ bool OpenMailbox(const std::string& rootPath, CFileException* error) {
     const std::string path = rootPath + kMailboxFileName;
     if (!g_mailboxFile.Open(path, kMailboxOpenFlags, error))
         return false;
-    struct stat root {};
-    try {
-        if (::stat(rootPath.c_str(), &root) == 0 &&
-            g_mailboxFile.GetStatus().m_volume == static_cast<std::uint64_t>(root.st_dev))
-            return true;
-    } catch (const CFileException&) {
-        // Treated like any other failed open below.
-    }
+    if (g_mailboxFile.IsOnVolumeOf(rootPath))
+        return true;
     g_mailboxFile.Close();
     if (error)
         *error = CFileException(CFileException::invalidFile, 0, path);

@@ -1,5 +1,7 @@
 #include "CFile.h"
 
+#include "OsErrorText.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,40 +11,6 @@
 #include <utility>
 
 namespace {
-
-const char* CauseText(CFileException::Cause cause) {
-    switch (cause) {
-    case CFileException::none:
-        return "No error occurred";
-    case CFileException::fileNotFound:
-        return "The file could not be found";
-    case CFileException::badPath:
-        return "All or part of the path is invalid";
-    case CFileException::tooManyOpenFiles:
-        return "Too many files are open";
-    case CFileException::accessDenied:
-        return "Access to the file was denied";
-    case CFileException::invalidFile:
-        return "The file could not be used";
-    case CFileException::directoryFull:
-        return "There are no more directory entries";
-    case CFileException::badSeek:
-        return "The file position could not be set";
-    case CFileException::hardIO:
-        return "A device error occurred while the file was accessed";
-    case CFileException::sharingViolation:
-        return "The file is in use by another program";
-    case CFileException::lockViolation:
-        return "The file is locked";
-    case CFileException::diskFull:
-        return "Not all of the data could be written";
-    case CFileException::endOfFile:
-        return "The end of the file was reached";
-    case CFileException::genericException:
-        break;
-    }
-    return "An unspecified error occurred";
-}
 
 // Why a file of this kind cannot be opened, or 0 for a regular file.
 int NotRegularFileError(const struct stat& info) {
@@ -55,13 +23,8 @@ int NotRegularFileError(const struct stat& info) {
 
 } // namespace
 
-CFileException::CFileException(Cause cause, int osError, std::string path)
-    : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(path)) {
-    m_description = CauseText(cause);
-    if (osError != 0)
-        m_description += std::string(" (") + std::strerror(osError) + ")";
-    if (!m_strFileName.empty())
-        m_description += ": " + m_strFileName;
+std::string OsErrorText(int osError) {
+    return std::strerror(osError);
 }
 
 CFileException::Cause CFileException::CauseFromErrno(int osError) {
@@ -215,6 +178,13 @@ CFileStatus CFile::GetStatus() const {
     return {static_cast<std::uint64_t>(info.st_size),
             std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec,
             static_cast<std::uint64_t>(info.st_dev)};
+}
+
+bool CFile::IsOnVolumeOf(const std::string& rootPath) const {
+    struct stat file {};
+    struct stat root {};
+    return ::fstat(m_fd, &file) == 0 && ::stat(rootPath.c_str(), &root) == 0 &&
+           file.st_dev == root.st_dev;
 }
 
 void CFile::Close() {

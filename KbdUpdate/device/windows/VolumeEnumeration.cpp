@@ -1,0 +1,54 @@
+// Windows: the drive letters A to Z in order, each with the label its volume reports.
+// A drive without a volume in it (an empty card reader, a CD drive without a disc) is
+// not ready and passed over; the system must not ask the user to insert a disk while
+// we only look.
+#include "VolumeEnumeration.h"
+
+#include "WideText.h"
+
+#include <windows.h>
+
+namespace {
+
+// SEM_FAILCRITICALERRORS: a drive that is not ready fails the call instead of showing
+// the "There is no disk in the drive" box. Put back as it was when the scan ends.
+class QuietDriveErrors {
+public:
+    QuietDriveErrors()
+        : m_previous(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
+    ~QuietDriveErrors() { SetErrorMode(m_previous); }
+    QuietDriveErrors(const QuietDriveErrors&) = delete;
+    QuietDriveErrors& operator=(const QuietDriveErrors&) = delete;
+
+private:
+    UINT m_previous;
+};
+
+} // namespace
+
+// On Windows a volume is named by its root: "E:\" or "\\?\Volume{...}\".
+std::optional<std::string> ReadBlockDeviceLabel(const std::string& devicePath) {
+    std::wstring root = WideFromUtf8(devicePath);
+    if (root.empty() || root.back() != L'\\')
+        root += L'\\';
+    wchar_t label[MAX_PATH + 1] = {};
+    if (!GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr,
+                               nullptr, 0))
+        return std::nullopt;
+    return Utf8FromWide(label);
+}
+
+std::vector<MountedVolume> EnumerateMountedVolumes() {
+    const QuietDriveErrors quiet;
+    std::vector<MountedVolume> volumes;
+    const DWORD drives = GetLogicalDrives();
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (!(drives & (DWORD{1} << (letter - 'A'))))
+            continue;
+        const std::string root = std::string(1, letter) + ":\\";
+        // A label that cannot be read is a drive that is not ready.
+        if (std::optional<std::string> label = ReadBlockDeviceLabel(root))
+            volumes.push_back({root, std::move(label), {}});
+    }
+    return volumes;
+}

@@ -1,0 +1,178 @@
+// The Windows file layer on real files of the C: drive: exclusive and unbuffered
+// opening, the causes of failed opens, and the transfers the mailbox makes.
+#include "Mailbox.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <windows.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WindowsFile : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir =
+            fs::temp_directory_path() /
+            (std::string("kesta-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+
+    void TearDown() override {
+        if (g_mailboxFile.IsOpen())
+            g_mailboxFile.Close();
+        fs::remove_all(m_dir);
+    }
+
+    std::string MakeFile(const std::string& name, const std::string& content) {
+        const fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+
+    static CFileException::Cause CauseOfOpen(const std::string& path, unsigned flags) {
+        CFile file;
+        CFileException error(CFileException::none, 0, {});
+        EXPECT_FALSE(file.Open(path, flags, &error));
+        EXPECT_FALSE(file.IsOpen());
+        return error.m_cause;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(WindowsFile, ExclusiveOpenKeepsEveryOtherOpenerOutUntilItCloses) {
+    const std::string path = MakeFile(kMailboxFileName, std::string(4096, 'x'));
+    CFile first;
+    ASSERT_TRUE(first.Open(path, kMailboxOpenFlags));
+
+    EXPECT_EQ(CauseOfOpen(path, kMailboxOpenFlags), CFileException::sharingViolation);
+    // Share mode 0 refuses readers that would share too, as the window's image reader.
+    EXPECT_EQ(CauseOfOpen(path, CFile::modeRead | CFile::shareDenyNone),
+              CFileException::sharingViolation);
+
+    first.Close();
+    CFile second;
+    EXPECT_TRUE(second.Open(path, kMailboxOpenFlags));
+}
+
+TEST_F(WindowsFile, SharedReadersOpenSideBySide) {
+    const std::string path = MakeFile("image.bin", "image");
+    CFile first;
+    CFile second;
+    ASSERT_TRUE(first.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    EXPECT_TRUE(second.Open(path, CFile::modeRead | CFile::shareDenyNone));
+}
+
+TEST_F(WindowsFile, UnbufferedMailboxTakesBlocksAtOffsetZeroAndLeavesThePosition) {
+    const std::string path = MakeFile(kMailboxFileName, std::string(4096, 'x'));
+    ASSERT_TRUE(g_mailboxFile.Open(path, kMailboxOpenFlags));
+    g_mailboxFile.Seek(1024, CFile::begin);
+
+    for (std::size_t i = 0; i < kBlockSize; ++i)
+        g_command.bytes[i] = static_cast<std::uint8_t>(i * 3 + 1);
+    const CommandBlock written = g_command;
+    EXPECT_TRUE(MailboxWriteBlock(g_command));
+    EXPECT_EQ(g_mailboxFile.Seek(0, CFile::current), 1024u);
+
+    g_command.bytes.fill(0);
+    EXPECT_TRUE(MailboxReadBlock(g_command));
+    EXPECT_EQ(g_command.bytes, written.bytes);
+    EXPECT_EQ(g_mailboxFile.GetLength(), 4096u);
+}
+
+TEST_F(WindowsFile, EmptyMailboxReadsAsFailure) {
+    ASSERT_TRUE(g_mailboxFile.Open(MakeFile(kMailboxFileName, ""), kMailboxOpenFlags));
+    EXPECT_FALSE(MailboxReadBlock(g_command));
+}
+
+struct FailedOpenCase {
+    const char* name;
+    const char* relativePath;
+    CFileException::Cause cause;
+};
+
+class WindowsFileRefusals : public WindowsFile,
+                            public testing::WithParamInterface<FailedOpenCase> {};
+
+TEST_P(WindowsFileRefusals, GiveTheCauseAndCreateNothing) {
+    fs::create_directories(m_dir / "folder");
+    const fs::path path = m_dir / GetParam().relativePath;
+    EXPECT_EQ(CauseOfOpen(path.string(), kMailboxOpenFlags), GetParam().cause);
+    EXPECT_EQ(fs::exists(path), std::string_view(GetParam().name) == "Directory");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WindowsFileRefusals,
+    testing::Values(FailedOpenCase{"MissingFile", "VARARIVE.SYS", CFileException::fileNotFound},
+                    FailedOpenCase{"MissingFolder", "nowhere\\VARARIVE.SYS",
+                                   CFileException::badPath},
+                    FailedOpenCase{"Directory", "folder", CFileException::accessDenied}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowsFile, StatusFollowsSizeAndWrites) {
+    const std::string path = MakeFile("image.bin", std::string(300, 'a'));
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
+    const CFileStatus before = file.GetStatus();
+    EXPECT_EQ(before.m_size, 300u);
+    EXPECT_EQ(file.GetStatus(), before);
+
+    file.SeekToBegin();
+    file.Write("bbbbbbbb", 8);
+    EXPECT_EQ(file.GetStatus().m_size, 300u);
+    file.Seek(0, CFile::end);
+    file.Write("cc", 2);
+    EXPECT_EQ(file.GetStatus().m_size, 302u);
+}
+
+TEST_F(WindowsFile, LastWriteTimeIsCountedFromTheUnixEpoch) {
+    CFile file;
+    ASSERT_TRUE(file.Open(MakeFile("image.bin", "x"), CFile::modeRead));
+    const std::int64_t seconds = file.GetStatus().m_mtimeNs / 1'000'000'000;
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    EXPECT_LE(std::abs(seconds - now), 300);
+}
+
+TEST(WindowsFileException, DescriptionNamesCauseSystemTextAndPath) {
+    const CFileException error(CFileException::CauseFromLastError(ERROR_FILE_NOT_FOUND),
+                               ERROR_FILE_NOT_FOUND, "E:\\VARARIVE.SYS");
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    // The system's own text, whose wording differs between Windows versions and Wine,
+    // without its full stop and line break.
+    const std::string& text = error.Description();
+    const std::string head = "The file could not be found (";
+    const std::string tail = "): E:\\VARARIVE.SYS";
+    ASSERT_GT(text.size(), head.size() + tail.size()) << text;
+    EXPECT_TRUE(text.starts_with(head)) << text;
+    EXPECT_TRUE(text.ends_with(tail)) << text;
+    const char last = text[text.size() - tail.size() - 1];
+    EXPECT_NE(last, '.') << text;
+    EXPECT_NE(last, '\n') << text;
+}
+
+struct CauseCase {
+    unsigned long osError;
+    CFileException::Cause cause;
+};
+
+TEST(WindowsFileException, CauseFollowsTheSystemError) {
+    for (const CauseCase c : {CauseCase{ERROR_PATH_NOT_FOUND, CFileException::badPath},
+                              CauseCase{ERROR_ACCESS_DENIED, CFileException::accessDenied},
+                              CauseCase{ERROR_SHARING_VIOLATION, CFileException::sharingViolation},
+                              CauseCase{ERROR_LOCK_VIOLATION, CFileException::lockViolation},
+                              CauseCase{ERROR_NOT_READY, CFileException::hardIO},
+                              CauseCase{ERROR_DEVICE_NOT_CONNECTED, CFileException::hardIO},
+                              CauseCase{ERROR_DISK_FULL, CFileException::diskFull},
+                              CauseCase{ERROR_NOT_SUPPORTED, CFileException::genericException}})
+        EXPECT_EQ(CFileException::CauseFromLastError(c.osError), c.cause) << c.osError;
+}
+
+} // namespace
