@@ -1,5 +1,5 @@
-// Serves one DiskImage through FUSE as the single file kImageFileName, with direct
-// I/O so that every read and write of the file reaches the image at once.
+// Serves the simulator's files through FUSE, with direct I/O so that every read and
+// write of the served file reaches the image at once, inside the caller's system call.
 #pragma once
 
 #include "DiskImage.h"
@@ -7,7 +7,18 @@
 #include <string>
 
 inline constexpr char kImageFileName[] = "disk.img";
+// The file-level mode serves the keyboard's mailbox file itself, and the volume label
+// the way Wine reads one for a drive that is a directory: from this file in its root.
+inline constexpr char kMailboxFileName[] = "VARARIVE.SYS";
+inline constexpr char kWineLabelFileName[] = ".windows-label";
 
-// Runs in the foreground, single-threaded, until the mount point is unmounted or the
-// process gets SIGTERM/SIGINT. Returns the process exit code.
+// Each runs in the foreground, single-threaded, until the mount point is unmounted or
+// the process gets SIGTERM/SIGINT, and returns the process exit code.
+
+// The disk image as the single file kImageFileName, for a loop device over it.
 int ServeImage(DiskImage& image, const std::string& mountPoint);
+
+// mailbox as kMailboxFileName, for programs whose transfers pass through the page cache
+// (Wine's FILE_FLAG_NO_BUFFERING is no O_DIRECT), beside a read-only kWineLabelFileName
+// that holds label.
+int ServeMailboxFile(DiskImage& mailbox, const std::string& label, const std::string& mountPoint);

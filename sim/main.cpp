@@ -1,5 +1,6 @@
 // kesta-keyboard-sim: a stand-in for the Orvane Kesta keyboard in update mode.
 //   serve       serves a disk image whose mailbox sector is answered by the keyboard model
+//   serve-file  serves the mailbox file itself, with the volume label for Wine
 //   make-image  writes a sample firmware image
 // scripts/sim-up builds the image and runs "serve"; see sim/README.md.
 #include "CommandLine.h"
@@ -23,6 +24,10 @@ constexpr char kUsage[] =
     "        [--control FILE] [--address XXXXX] [--capacity UNITS]\n"
     "        [--main-version A.B.C] [--bootloader-version A.B.C] [--update-version A.B.C]\n"
     "        MOUNTPOINT\n"
+    "  kesta-keyboard-sim serve-file --mailbox FILE --label LABEL --trace FILE\n"
+    "        [--control FILE] [--address XXXXX] [--capacity UNITS]\n"
+    "        [--main-version A.B.C] [--bootloader-version A.B.C] [--update-version A.B.C]\n"
+    "        MOUNTPOINT\n"
     "  kesta-keyboard-sim make-image --size BYTES --version A.B.C [--tag TAG] OUTPUT\n";
 
 std::string SinglePositional(const Arguments& arguments, std::string_view what) {
@@ -31,28 +36,54 @@ std::string SinglePositional(const Arguments& arguments, std::string_view what) 
     return arguments.Positional().front();
 }
 
-int Serve(std::span<char* const> args) {
-    constexpr std::array<std::string_view, 9> known{"image",
-                                                    "mailbox-offset",
-                                                    "trace",
-                                                    "control",
-                                                    kSettingOptions[0],
-                                                    kSettingOptions[1],
-                                                    kSettingOptions[2],
-                                                    kSettingOptions[3],
-                                                    kSettingOptions[4]};
-    const Arguments arguments(args, known);
-    const std::string mountPoint = SinglePositional(arguments, "mount point");
+// The options of both serving modes: their own two, the trace, the control file and
+// the keyboard's state.
+std::array<std::string_view, 9> ServeOptions(std::string_view first, std::string_view second) {
+    return {first,
+            second,
+            "trace",
+            "control",
+            kSettingOptions[0],
+            kSettingOptions[1],
+            kSettingOptions[2],
+            kSettingOptions[3],
+            kSettingOptions[4]};
+}
 
+// The keyboard behind the mailbox sector, with its trace and faults, handed to serve
+// for as long as it serves.
+template <typename ServeWith> int ServeKeyboard(const Arguments& arguments, ServeWith serve) {
     KeyboardModel model(SettingsFrom(arguments));
     TraceWriter trace(arguments.Require("trace"));
     std::unique_ptr<ControlFile> control;
     if (const auto path = arguments.Find("control"))
         control = std::make_unique<ControlFile>(*path);
     MailboxDevice mailbox(model, trace, control.get());
-    DiskImage image(arguments.Require("image"),
-                    ParseNumber(arguments.Require("mailbox-offset"), "mailbox offset"), mailbox);
-    return ServeImage(image, mountPoint);
+    return serve(mailbox);
+}
+
+int Serve(std::span<char* const> args) {
+    const auto known = ServeOptions("image", "mailbox-offset");
+    const Arguments arguments(args, known);
+    const std::string mountPoint = SinglePositional(arguments, "mount point");
+    return ServeKeyboard(arguments, [&](MailboxDevice& mailbox) {
+        DiskImage image(arguments.Require("image"),
+                        ParseNumber(arguments.Require("mailbox-offset"), "mailbox offset"),
+                        mailbox);
+        return ServeImage(image, mountPoint);
+    });
+}
+
+// The mailbox file's bytes live in FILE, the mailbox sector at its start.
+int ServeFile(std::span<char* const> args) {
+    const auto known = ServeOptions("mailbox", "label");
+    const Arguments arguments(args, known);
+    const std::string mountPoint = SinglePositional(arguments, "mount point");
+    const std::string label = arguments.Require("label");
+    return ServeKeyboard(arguments, [&](MailboxDevice& mailbox) {
+        DiskImage file(arguments.Require("mailbox"), 0, mailbox);
+        return ServeMailboxFile(file, label, mountPoint);
+    });
 }
 
 int MakeImage(std::span<char* const> args) {
@@ -78,6 +109,8 @@ int main(int argc, char* argv[]) {
     try {
         if (command == "serve")
             return Serve(args.subspan(2));
+        if (command == "serve-file")
+            return ServeFile(args.subspan(2));
         if (command == "make-image")
             return MakeImage(args.subspan(2));
         std::cerr << kUsage;
