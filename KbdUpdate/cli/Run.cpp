@@ -7,6 +7,7 @@
 #include "InputCheck.h"
 #include "InterruptHold.h"
 #include "KeyboardVolume.h"
+#include "VolumeMounter.h"
 #include "WriteMode.h"
 
 #include <exception>
@@ -24,10 +25,10 @@ RunResult ListKeyboards(const Invocation& invocation) {
     return result;
 }
 
-// Connect searches the mounts again and, finding no keyboard, logs its failure line
-// and shows its box in the window's words. It is given no mounts to search, as this
-// run found none: a keyboard plugged in meanwhile would be connected without this
-// run learning why its mailbox could not be opened.
+// Connect searches again and, finding no keyboard, logs its failure line and shows its
+// box in the window's words. It is given no mounts to search, as this run found none:
+// a keyboard mounted meanwhile would be connected without this run learning why its
+// mailbox could not be opened.
 void ReportNoKeyboard(ToolReport& report) {
     g_pfnEnumerateVolumes = [] { return std::vector<MountedVolume>{}; };
     Connect(report);
@@ -109,7 +110,11 @@ RunResult RunOnKeyboard(const Invocation& invocation) {
         }
         root = std::get<std::string>(found);
     } else {
+        // Connect's search, repeated here because Connect keeps to itself why a found
+        // volume's mailbox did not open, and that reason is this tool's message.
         root = FindKeyboardDrive();
+        if (root.empty())
+            root = MountUnmountedVolume(kKeyboardVolumeLabel);
     }
 
     if (root.empty())
