@@ -1,0 +1,235 @@
+// Flash write speed of the command-line tool: `kesta-keyboard --quiet flash` of a
+// 65,535-page image, run as a process, against a plain loop that writes the same
+// 512-byte blocks with O_DIRECT to the same mailbox, side by side, round after round,
+// with the ratio of the two. Both are timed from the erase to the last page by the
+// simulated keyboard's own trace (the time stamps of the erase block and of the last
+// page block it took), so the process start, the image check and Connect's refresh
+// count for neither.
+//
+//   CliFlashBench [--rounds N] [--state-dir DIR] [--tool PATH]
+//
+// Needs the simulated keyboard up (scripts/sim-up; DIR is its state directory, by
+// default /run/kesta-keyboard-sim/default) and kesta-keyboard built beside this
+// benchmark (cmake --build BUILD --target kesta-keyboard CliFlashBench).
+#include "CommandBlock.h"
+#include "DriveDiscovery.h"
+#include "FirmwareModules.h"
+#include "FlashImage.h"
+#include "Mailbox.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// The trace's record: a 16-byte header (sequence, kind, zero, errno, nanoseconds since
+// the simulator started), then the block (sim/Trace.h).
+constexpr std::size_t kRecordSize = 16 + kBlockSize;
+
+struct Options {
+    int rounds = 3;
+    std::filesystem::path stateDir = "/run/kesta-keyboard-sim/default";
+    std::filesystem::path tool =
+        std::filesystem::path(KESTA_BENCH_DIR) / ".." / "KbdUpdate" / "kesta-keyboard";
+};
+
+Options ParseOptions(int argc, char* argv[]) {
+    Options options;
+    for (int k = 1; k < argc; ++k) {
+        const std::string arg = argv[k];
+        if (arg == "--rounds" && k + 1 < argc)
+            options.rounds = std::max(1, std::atoi(argv[++k]));
+        else if (arg == "--state-dir" && k + 1 < argc)
+            options.stateDir = argv[++k];
+        else if (arg == "--tool" && k + 1 < argc)
+            options.tool = argv[++k];
+        else
+            throw std::invalid_argument(
+                "usage: CliFlashBench [--rounds N] [--state-dir DIR] [--tool PATH]");
+    }
+    return options;
+}
+
+// The first page is laid out like the main module's info reply, so that the version
+// read after the writing succeeds and the tool ends with success.
+std::vector<std::uint8_t> MakeImage() {
+    std::vector<std::uint8_t> bytes(kMaxImageBytes);
+    for (std::size_t k = kPageSize; k < bytes.size(); ++k)
+        bytes[k] = static_cast<std::uint8_t>(k * 7 + k / kPageSize);
+    const std::string_view tag = kFirmwareModules[0].expectedTag;
+    std::ranges::copy(tag, bytes.begin() + ReplyOffset::kModuleTag);
+    bytes[ReplyOffset::kModuleVersion] = 1;
+    return bytes;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+// Seconds from the erase to the last page the keyboard took, from the trace records
+// written since the file had `since` bytes.
+double TracedSeconds(const std::filesystem::path& trace, std::uintmax_t since) {
+    std::ifstream in(trace, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(since));
+    std::optional<std::uint64_t> erase, lastPage;
+    std::vector<std::uint8_t> record(kRecordSize);
+    while (in.read(reinterpret_cast<char*>(record.data()), kRecordSize)) {
+        const bool takenWrite = record[4] == 'W' && record[6] == 0 && record[7] == 0;
+        if (!takenWrite)
+            continue;
+        std::uint64_t nanoseconds = 0;
+        for (int b = 7; b >= 0; --b)
+            nanoseconds = nanoseconds << 8 | record[8 + b];
+        const std::uint16_t code = static_cast<std::uint16_t>(record[16] | record[17] << 8);
+        if (code == CMD_ERASE_FLASH && !erase)
+            erase = nanoseconds;
+        else if (code == CMD_WRITE_PAGE)
+            lastPage = nanoseconds;
+    }
+    if (!erase || !lastPage)
+        throw std::runtime_error("the trace shows no erase and pages of this run");
+    return static_cast<double>(*lastPage - *erase) / 1e9;
+}
+
+void RunTool(const Options& options, const std::string& mountPoint, const std::string& imagePath) {
+    std::vector<std::string> words = {
+        options.tool.string(), "--quiet", "--drive", mountPoint, "flash", imagePath};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // Its five values would run into the table; its errors still show on stderr.
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        throw std::runtime_error("cannot start " + words[0] + ": " + std::strerror(error));
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("kesta-keyboard flash failed (status " + std::to_string(status) +
+                                 ")");
+}
+
+// The blocks the update sends once the image is in memory, each written at offset 0
+// of the mailbox with O_DIRECT and nothing else.
+void PlainLoop(const std::string& mailboxPath, const FlashImage& image) {
+    const int fd = ::open(mailboxPath.c_str(), O_RDWR | O_DIRECT | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + mailboxPath + ": " + std::strerror(errno));
+    const std::unique_ptr<CommandBlock, decltype(&std::free)> block(
+        static_cast<CommandBlock*>(std::aligned_alloc(kBlockAlignment, kBlockAlignment)),
+        &std::free);
+    const auto put = [&] {
+        if (::pwrite(fd, block->bytes.data(), kBlockSize, 0) != kBlockSize)
+            throw std::runtime_error("plain write failed: " + std::string(std::strerror(errno)));
+    };
+    BuildWriteEnable(*block);
+    put();
+    BuildEraseFlash(*block, image.PageCount());
+    put();
+    for (std::uint32_t index = 0; index < image.PageCount(); ++index) {
+        const std::uint16_t page = image.PageSentAt(index);
+        BuildWritePage(*block, page, image.PageData(page));
+        put();
+    }
+    ::close(fd);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+int Run(const Options& options) {
+    const std::string root = FindKeyboardDrive();
+    if (root.empty())
+        throw std::runtime_error("no keyboard drive (bring one up with scripts/sim-up)");
+    const std::string mountPoint = root.substr(0, root.size() - 1);
+    const std::string mailboxPath = root + kMailboxFileName;
+    const std::filesystem::path trace = options.stateDir / "trace";
+    if (!std::filesystem::exists(trace))
+        throw std::runtime_error("no trace at " + trace.string() + " (see --state-dir)");
+
+    const std::vector<std::uint8_t> bytes = MakeImage();
+    const std::filesystem::path imagePath =
+        std::filesystem::path(KESTA_BENCH_DIR) / "cli-flash-bench-image.bin";
+    WriteFile(imagePath, bytes);
+    const FlashImage image(bytes);
+
+    const auto cliSeconds = [&] {
+        const std::uintmax_t since = std::filesystem::file_size(trace);
+        RunTool(options, mountPoint, imagePath.string());
+        return TracedSeconds(trace, since);
+    };
+    const auto plainSeconds = [&] {
+        const std::uintmax_t since = std::filesystem::file_size(trace);
+        PlainLoop(mailboxPath, image);
+        return TracedSeconds(trace, since);
+    };
+
+    std::printf("kesta-keyboard flash of a %u-page image to %s, erase to last page, "
+                "by the keyboard's trace\n",
+                image.PageCount(), mailboxPath.c_str());
+    std::printf("%-6s %20s %20s %8s\n", "round", "kesta-keyboard [s]", "plain O_DIRECT [s]",
+                "ratio");
+    std::vector<double> cli, plain;
+    for (int round = 1; round <= options.rounds; ++round) {
+        // Alternate which goes first, so neither always finds the device warmed up.
+        if (round % 2) {
+            cli.push_back(cliSeconds());
+            plain.push_back(plainSeconds());
+        } else {
+            plain.push_back(plainSeconds());
+            cli.push_back(cliSeconds());
+        }
+        std::printf("%-6d %20.3f %20.3f %8.3f\n", round, cli.back(), plain.back(),
+                    cli.back() / plain.back());
+        std::fflush(stdout);
+    }
+    const double cliMedian = Median(cli), plainMedian = Median(plain);
+    std::printf("%-6s %20.3f %20.3f %8.3f\n", "median", cliMedian, plainMedian,
+                cliMedian / plainMedian);
+    const double cliBest = *std::ranges::min_element(cli);
+    const double plainBest = *std::ranges::min_element(plain);
+    std::printf("%-6s %20.3f %20.3f %8.3f\n", "best", cliBest, plainBest, cliBest / plainBest);
+    std::filesystem::remove(imagePath);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    try {
+        return Run(ParseOptions(argc, argv));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "CliFlashBench: %s\n", error.what());
+        return 1;
+    }
+}
