@@ -1,4 +1,5 @@
 #include "DriveDiscovery.h"
+#include "ConnectionStateGuard.h"
 #include "VolumeEnumeration.h"
 
 #include <gtest/gtest.h>
@@ -51,13 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
 std::vector<MountedVolume> g_injected;
 
 TEST(FindKeyboardDrive, UsesTheInstalledEnumerationAfreshOnEveryCall) {
-    const auto saved = g_pfnEnumerateVolumes;
+    const ConnectionStateGuard restore;
     g_pfnEnumerateVolumes = [] { return g_injected; };
     g_injected = {{"/media/a/", "VUZODEVODOZ"}};
     EXPECT_EQ(FindKeyboardDrive(), "/media/a/");
     g_injected.clear();
     EXPECT_EQ(FindKeyboardDrive(), "");
-    g_pfnEnumerateVolumes = saved;
 }
 
 TEST(MountedVolumes, IncludeTheRootFilesystemWithItsMountPoint) {

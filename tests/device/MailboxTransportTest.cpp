@@ -1,6 +1,8 @@
 // The mailbox routines against real files on the build tree's disk, opened
 // unbuffered as on the keyboard.
+#include "ConnectionStateGuard.h"
 #include "Mailbox.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +24,14 @@ namespace {
 class MailboxTransport : public testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::path(KESTA_TEST_SCRATCH_DIR) /
-                testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
         const fs::path probe = MakeFile("probe", std::string(kBlockSize, 'p'));
         const int fd = ::open(probe.c_str(), O_RDWR | O_DIRECT);
         if (fd < 0)
-            GTEST_SKIP() << m_dir << " refuses unbuffered I/O (" << std::strerror(errno) << ")";
+            GTEST_SKIP() << m_dir.Path() << " refuses unbuffered I/O (" << std::strerror(errno)
+                         << ")";
         ::close(fd);
         g_pfnWriteBlock = MailboxWriteBlock;
         g_pfnReadBlock = MailboxReadBlock;
-    }
-
-    void TearDown() override {
-        if (g_mailboxFile.IsOpen())
-            g_mailboxFile.Close();
-        fs::remove_all(m_dir);
     }
 
     fs::path MakeFile(const std::string& name, const std::string& content) {
@@ -56,7 +49,9 @@ protected:
         return g_mailboxFile.Open(path.string(), kMailboxOpenFlags);
     }
 
-    fs::path m_dir;
+    // On the build tree's disk: tmpfs refuses O_DIRECT.
+    TempDir m_dir{KESTA_TEST_SCRATCH_DIR};
+    ConnectionStateGuard m_restore;
 };
 
 CommandBlock Filled(std::uint8_t seed) {

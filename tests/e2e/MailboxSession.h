@@ -2,6 +2,7 @@
 // mailbox: g_mailboxFile is opened on the volume before each test and closed after.
 #pragma once
 
+#include "ConnectionStateGuard.h"
 #include "Mailbox.h"
 #include "SimulatedKeyboardTest.h"
 
@@ -18,13 +19,6 @@ protected:
             << error.Description();
         Keyboard().ClearTrace();
     }
-    void TearDown() override {
-        // Open files keep the volume busy; sim-down could not unmount it.
-        if (g_mailboxFile.IsOpen())
-            g_mailboxFile.Close();
-        SimulatedKeyboardTest::TearDown();
-    }
-
     // Writes a request from the aligned g_command, as the updater does. Returns the
     // block as it was sent.
     template <typename Build, typename... Args>
@@ -43,4 +37,9 @@ protected:
     static CommandBlock Exchange(const CommandBlock& request) {
         return Ask([&](CommandBlock& block) { block = request; });
     }
+
+private:
+    // Closes the mailbox after each test: open files keep the volume busy, and
+    // sim-down could not unmount it.
+    ConnectionStateGuard m_restore;
 };

@@ -160,7 +160,7 @@ int ButtonOf(Operation operation) {
 }
 
 constexpr int kInfoFieldIds[] = {IDC_ADDRESS, IDC_BATTERY, IDC_FW_VERSION, IDC_BOOT_VERSION,
-                               IDC_UPDATER_VERSION};
+                                 IDC_UPDATER_VERSION};
 
 // What the keyboard reports once the operation went through.
 std::map<int, std::string> KeyboardReports(Operation operation) {
@@ -245,7 +245,7 @@ protected:
         EXPECT_TRUE(dlg.isEnabled());
         EXPECT_TRUE(g_bConnected);
         EXPECT_TRUE(g_mailboxFile.IsOpen());
-        EXPECT_EQ(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_CONNECT))->text(), "Disconnect");
+        EXPECT_EQ(ButtonText(dlg, IDC_CONNECT), "Disconnect");
         for (int id : {IDC_CONNECT, IDC_CHANGE_ADDRESS, IDC_CHANGE_BATTERY, IDC_CHANGE_FIRMWARE})
             EXPECT_TRUE(IsEnabled(dlg, id)) << "button " << id;
         EXPECT_EQ(dlg.findChild<CProgressDialog*>(), nullptr);

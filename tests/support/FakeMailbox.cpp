@@ -18,7 +18,7 @@ bool FakeRead(CommandBlock& reply) {
 
 } // namespace
 
-FakeMailbox::FakeMailbox() : m_savedWrite(g_pfnWriteBlock), m_savedRead(g_pfnReadBlock) {
+FakeMailbox::FakeMailbox() {
     if (g_installed)
         throw std::logic_error("a FakeMailbox is installed already");
     g_installed = this;
@@ -27,7 +27,5 @@ FakeMailbox::FakeMailbox() : m_savedWrite(g_pfnWriteBlock), m_savedRead(g_pfnRea
 }
 
 FakeMailbox::~FakeMailbox() {
-    g_pfnWriteBlock = m_savedWrite;
-    g_pfnReadBlock = m_savedRead;
     g_installed = nullptr;
 }

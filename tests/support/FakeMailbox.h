@@ -2,6 +2,7 @@
 // pointers: it records every block written and answers reads from a script.
 #pragma once
 
+#include "ConnectionStateGuard.h"
 #include "Mailbox.h"
 
 #include <functional>
@@ -15,7 +16,8 @@ public:
     using ReadHandler = std::function<bool(CommandBlock& reply)>;
 
     // Installs the fake in g_pfnWriteBlock/g_pfnReadBlock; the previous routines come
-    // back when the fake is destroyed. Only one fake may be installed at a time.
+    // back when the fake is destroyed, and the connection is reset
+    // (ConnectionStateGuard). Only one fake may be installed at a time.
     FakeMailbox();
     ~FakeMailbox();
     FakeMailbox(const FakeMailbox&) = delete;
@@ -30,7 +32,5 @@ public:
     int reads = 0;
 
 private:
-    PFN_WRITE_BLOCK m_savedWrite;
-    PFN_READ_BLOCK m_savedRead;
+    ConnectionStateGuard m_restore;
 };
-

@@ -25,7 +25,5 @@ std::string ImageFiles::Write(const std::string& name, const std::vector<std::ui
 }
 
 std::string ImageFiles::Missing(const std::string& name) const {
-    if (!m_dir.isValid())
-        throw std::runtime_error("no temporary directory for the test images");
-    return m_dir.filePath(QString::fromStdString(name)).toStdString();
+    return (m_dir / name).string();
 }

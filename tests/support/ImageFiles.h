@@ -2,7 +2,8 @@
 // written to a temporary directory that goes away with the object.
 #pragma once
 
-#include <QTemporaryDir>
+#include "TempDir.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,5 +20,5 @@ public:
     std::string Missing(const std::string& name) const;
 
 private:
-    QTemporaryDir m_dir;
+    TempDir m_dir;
 };

@@ -20,8 +20,7 @@ bool ModelKeyboardRead(CommandBlock& block) {
     return g_installed->Read(block);
 }
 
-ModelKeyboard::ModelKeyboard(const KeyboardSettings& settings)
-    : m_model(settings), m_savedWrite(g_pfnWriteBlock), m_savedRead(g_pfnReadBlock) {
+ModelKeyboard::ModelKeyboard(const KeyboardSettings& settings) : m_model(settings) {
     if (g_installed)
         throw std::logic_error("a ModelKeyboard is installed already");
     g_installed = this;
@@ -30,8 +29,6 @@ ModelKeyboard::ModelKeyboard(const KeyboardSettings& settings)
 }
 
 ModelKeyboard::~ModelKeyboard() {
-    g_pfnWriteBlock = m_savedWrite;
-    g_pfnReadBlock = m_savedRead;
     g_installed = nullptr;
 }
 

@@ -5,6 +5,7 @@
 // a reply can be changed on its way back, for what a working keyboard never does.
 #pragma once
 
+#include "ConnectionStateGuard.h"
 #include "KeyboardModel.h"
 #include "Mailbox.h"
 
@@ -17,7 +18,8 @@
 
 class ModelKeyboard {
 public:
-    // Installs the stand-in; the previous routines come back when it is destroyed.
+    // Installs the stand-in; the previous routines come back when it is destroyed, and
+    // the connection is reset (ConnectionStateGuard).
     // Only one may be installed at a time.
     explicit ModelKeyboard(const KeyboardSettings& settings = {});
     ~ModelKeyboard();
@@ -66,6 +68,5 @@ private:
     KeyboardModel m_model;
     std::vector<CommandBlock> m_written;
     std::size_t m_reads = 0;
-    PFN_WRITE_BLOCK m_savedWrite;
-    PFN_READ_BLOCK m_savedRead;
+    ConnectionStateGuard m_restore;
 };

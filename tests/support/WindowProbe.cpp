@@ -5,17 +5,24 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
+QPlainTextEdit* LogView(const CKestaKeyboardUpdateDlg& dlg) {
+    return qobject_cast<QPlainTextEdit*>(dlg.GetDlgItem(IDC_LOG));
+}
+
+QStringList LogLines(const CKestaKeyboardUpdateDlg& dlg) {
+    const QString text = LogView(dlg)->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
 std::vector<std::string> LogMessages(const CKestaKeyboardUpdateDlg& dlg) {
-    const QString text = qobject_cast<QPlainTextEdit*>(dlg.GetDlgItem(IDC_LOG))->toPlainText();
     std::vector<std::string> messages;
-    if (text.isEmpty())
-        return messages;
     static const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d: "));
-    for (QString line : text.split(QLatin1Char('\n'))) {
+    for (QString line : LogLines(dlg)) {
         line.remove(QLatin1Char('\r'));
         EXPECT_TRUE(stamp.match(line).hasMatch()) << line.toStdString();
         messages.push_back(line.mid(10).toStdString());
@@ -23,8 +30,25 @@ std::vector<std::string> LogMessages(const CKestaKeyboardUpdateDlg& dlg) {
     return messages;
 }
 
+std::string LastLogMessage(const CKestaKeyboardUpdateDlg& dlg) {
+    const std::vector<std::string> messages = LogMessages(dlg);
+    return messages.empty() ? std::string() : messages.back();
+}
+
+QLineEdit* Field(const CKestaKeyboardUpdateDlg& dlg, int id) {
+    return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id));
+}
+
 QString FieldText(const CKestaKeyboardUpdateDlg& dlg, int id) {
-    return qobject_cast<QLineEdit*>(dlg.GetDlgItem(id))->text();
+    return Field(dlg, id)->text();
+}
+
+QPushButton* Button(const CKestaKeyboardUpdateDlg& dlg, int id) {
+    return qobject_cast<QPushButton*>(dlg.GetDlgItem(id));
+}
+
+QString ButtonText(const CKestaKeyboardUpdateDlg& dlg, int id) {
+    return Button(dlg, id)->text();
 }
 
 bool IsEnabled(const CKestaKeyboardUpdateDlg& dlg, int id) {

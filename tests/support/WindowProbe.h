@@ -6,14 +6,28 @@
 #include "ModalBox.h"
 
 #include <QString>
+#include <QStringList>
 #include <ostream>
 #include <string>
 #include <vector>
 
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+QPlainTextEdit* LogView(const CKestaKeyboardUpdateDlg& dlg);
+// The log's lines as shown, stamps included.
+QStringList LogLines(const CKestaKeyboardUpdateDlg& dlg);
 // The log's lines without their "HH:MM:SS: " stamps; a line without a stamp fails
 // the current test.
 std::vector<std::string> LogMessages(const CKestaKeyboardUpdateDlg& dlg);
+// The last of them, "" while the log is empty.
+std::string LastLogMessage(const CKestaKeyboardUpdateDlg& dlg);
+
+QLineEdit* Field(const CKestaKeyboardUpdateDlg& dlg, int id);
 QString FieldText(const CKestaKeyboardUpdateDlg& dlg, int id);
+QPushButton* Button(const CKestaKeyboardUpdateDlg& dlg, int id);
+QString ButtonText(const CKestaKeyboardUpdateDlg& dlg, int id);
 bool IsEnabled(const CKestaKeyboardUpdateDlg& dlg, int id);
 // Clicks a button of the window; returns when its handler has.
 void Click(const CKestaKeyboardUpdateDlg& dlg, int id);

@@ -1,7 +1,8 @@
-#include "Connection.h"
 #include "MainWindowFixture.h"
+#include "Connection.h"
 
 #include "Mailbox.h"
+#include "TempDir.h"
 #include "resource.h"
 
 #include <QLineEdit>
@@ -37,9 +38,6 @@ std::time_t LocalTime(int hour, int minute, int second) {
 }
 
 void MainWindowTest::SetUp() {
-    m_savedEnumerate = g_pfnEnumerateVolumes;
-    m_savedWrite = g_pfnWriteBlock;
-    m_savedRead = g_pfnReadBlock;
     g_pfnEnumerateVolumes = InjectedVolumes;
     SetVolumes({});
     g_enumerations = 0;
@@ -52,12 +50,6 @@ void MainWindowTest::SetUp() {
 
 void MainWindowTest::TearDown() {
     m_dlg.reset();
-    if (g_mailboxFile.IsOpen())
-        g_mailboxFile.Close();
-    g_bConnected = false;
-    g_pfnEnumerateVolumes = m_savedEnumerate;
-    g_pfnWriteBlock = m_savedWrite;
-    g_pfnReadBlock = m_savedRead;
 }
 
 void MainWindowTest::SetVolumes(std::vector<MountedVolume> volumes) {
@@ -69,36 +61,17 @@ int MainWindowTest::EnumerationCount() {
 }
 
 std::filesystem::path ScratchDir(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(KESTA_TEST_SCRATCH_DIR) / name;
+    // One directory for the whole run, on the build tree's disk, gone when it ends.
+    static const TempDir run(KESTA_TEST_SCRATCH_DIR);
+    const std::filesystem::path dir = run / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
 }
 
-QPushButton* MainWindowTest::Button(int id) const {
-    return qobject_cast<QPushButton*>(m_dlg->GetDlgItem(id));
-}
-
-QLineEdit* MainWindowTest::Field(int id) const {
-    return qobject_cast<QLineEdit*>(m_dlg->GetDlgItem(id));
-}
-
-QPlainTextEdit* MainWindowTest::Log() const {
-    return qobject_cast<QPlainTextEdit*>(m_dlg->GetDlgItem(IDC_LOG));
-}
-
-QStringList MainWindowTest::LogLines() const {
-    const QString text = Log()->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-}
-
 QStringList MainWindowTest::LogMessages() const {
     QStringList messages;
-    for (const QString& line : LogLines())
-        messages << line.mid(10);
+    for (const std::string& message : ::LogMessages(*m_dlg))
+        messages << QString::fromStdString(message);
     return messages;
-}
-
-void MainWindowTest::Click(int id) const {
-    QTest::mouseClick(Button(id), Qt::LeftButton);
 }

@@ -2,9 +2,11 @@
 // clock; the connection state is reset before and after each test.
 #pragma once
 
+#include "ConnectionStateGuard.h"
 #include "DriveDiscovery.h"
 #include "KestaKeyboardUpdateDlg.h"
 #include "Mailbox.h"
+#include "WindowProbe.h"
 #include "resource.h"
 
 #include <QString>
@@ -13,10 +15,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
-
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 // Local time of today at h:m:s.
 std::time_t LocalTime(int hour, int minute, int second);
@@ -33,22 +31,19 @@ protected:
     static void SetVolumes(std::vector<MountedVolume> volumes);
     static int EnumerationCount();
 
-    QPushButton* Button(int id) const;
-    QLineEdit* Field(int id) const;
-    QPlainTextEdit* Log() const;
-    QStringList LogLines() const;
-    // The messages of the log lines, without their stamps.
+    // The window probe's functions on this window.
+    QPushButton* Button(int id) const { return ::Button(*m_dlg, id); }
+    QLineEdit* Field(int id) const { return ::Field(*m_dlg, id); }
+    QPlainTextEdit* Log() const { return LogView(*m_dlg); }
+    QStringList LogLines() const { return ::LogLines(*m_dlg); }
     QStringList LogMessages() const;
-    void Click(int id) const;
+    void Click(int id) const { ::Click(*m_dlg, id); }
 
+    // Outlives the window.
+    ConnectionStateGuard m_restore;
     std::unique_ptr<CKestaKeyboardUpdateDlg> m_dlg;
-
-private:
-    PFN_ENUMERATE_VOLUMES m_savedEnumerate = nullptr;
-    PFN_WRITE_BLOCK m_savedWrite = nullptr;
-    PFN_READ_BLOCK m_savedRead = nullptr;
 };
 
 // Ids of the five information fields, in template order.
 inline constexpr int kInfoFieldIds[] = {IDC_ADDRESS, IDC_BATTERY, IDC_FW_VERSION, IDC_BOOT_VERSION,
-                                      IDC_UPDATER_VERSION};
+                                        IDC_UPDATER_VERSION};

@@ -2,7 +2,7 @@
 // the keyboard, block for block, and what the window shows afterwards.
 #include "FirmwareImage.h"
 #include "ImageFiles.h"
-#include "SimulatedKeyboardTest.h"
+#include "MainWindowAtTheKeyboard.h"
 #include "UpdateBlocks.h"
 #include "WindowProbe.h"
 #include "resource.h"
@@ -24,31 +24,18 @@ std::vector<std::string> LogSince(const CKestaKeyboardUpdateDlg& dlg, std::size_
     return {log.begin() + static_cast<std::ptrdiff_t>(std::min(lines, log.size())), log.end()};
 }
 
-class FirmwareUpdateE2E : public SimulatedKeyboardTest {
+class FirmwareUpdateE2E : public MainWindowAtTheKeyboard {
 protected:
     void SetUp() override {
-        SimulatedKeyboardTest::SetUp();
+        MainWindowAtTheKeyboard::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        dlg.show();
         Click(dlg, IDC_CONNECT);
         ASSERT_EQ(LogMessages(dlg), std::vector<std::string>{"Connected."});
-        m_connected = true;
-    }
-
-    void TearDown() override {
-        // The connection flag is process-wide: leave it disconnected for the next test.
-        if (m_connected && IsEnabled(dlg, IDC_CONNECT))
-            Click(dlg, IDC_CONNECT);
-        SimulatedKeyboardTest::TearDown();
     }
 
     ImageFiles files;
-    CKestaKeyboardUpdateDlg dlg;
     ModalBoxes boxes;
-
-private:
-    bool m_connected = false;
 };
 
 TEST_F(FirmwareUpdateE2E, FullUpdateSendsTheExpectedBlocksAndShowsTheNewVersion) {

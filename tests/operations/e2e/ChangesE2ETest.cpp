@@ -3,15 +3,12 @@
 // keyboard received.
 #include "DeviceInfo.h"
 #include "ExpectedBlocks.h"
-#include "KestaKeyboardUpdateDlg.h"
-#include "Mailbox.h"
-#include "WindowProbe.h"
+#include "MainWindowAtTheKeyboard.h"
 #include "ModalBox.h"
-#include "SimulatedKeyboardTest.h"
+#include "WindowProbe.h"
 #include "resource.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +23,7 @@ ModalBoxes::Action EnterThenOk(const QString& text) {
     };
 }
 
-class OperationsE2E : public SimulatedKeyboardTest {
+class OperationsE2E : public MainWindowAtTheKeyboard {
 public:
     static void SetUpTestSuite() {
         SimulatorOptions options;
@@ -37,25 +34,14 @@ public:
     }
 
 protected:
-    void TearDown() override {
-        // An open mailbox keeps the volume busy, and the simulator could not go down.
-        if (g_mailboxFile.IsOpen())
-            g_mailboxFile.Close();
-        SimulatedKeyboardTest::TearDown();
-    }
-
-    void Click(int id) { qobject_cast<QPushButton*>(dlg.GetDlgItem(id))->click(); }
-
     void Connect() {
         Keyboard().ClearTrace();
-        Click(IDC_CONNECT);
+        Click(dlg, IDC_CONNECT);
         ASSERT_FALSE(LogMessages(dlg).empty());
         ASSERT_EQ(LogMessages(dlg).back(), "Connected.");
     }
 
     std::vector<CommandBlock> Received() const { return Keyboard().ReceivedBlocks(); }
-
-    CKestaKeyboardUpdateDlg dlg;
 };
 
 TEST_F(OperationsE2E, ConnectShowsTheKeyboardAndBothChangesReachIt) {
@@ -69,12 +55,12 @@ TEST_F(OperationsE2E, ConnectShowsTheKeyboardAndBothChangesReachIt) {
 
     ModalBoxes boxes;
     boxes.Answer(EnterThenOk(QStringLiteral("QX777")));
-    Click(IDC_CHANGE_ADDRESS);
+    Click(dlg, IDC_CHANGE_ADDRESS);
     EXPECT_EQ(FieldText(dlg, IDC_ADDRESS), "QX777");
     EXPECT_EQ(LogMessages(dlg).back(), "Address succesfully changed to QX777!");
 
     boxes.Answer(EnterThenOk(QStringLiteral("2005 mAh")));
-    Click(IDC_CHANGE_BATTERY);
+    Click(dlg, IDC_CHANGE_BATTERY);
     EXPECT_EQ(FieldText(dlg, IDC_BATTERY), "2000");
     EXPECT_EQ(LogMessages(dlg).back(), "Battery capacity succesfully changed to 2005 mAh!");
     EXPECT_EQ(boxes.Seen().size(), 2u) << "only the two input boxes";
@@ -87,13 +73,13 @@ TEST_F(OperationsE2E, ConnectShowsTheKeyboardAndBothChangesReachIt) {
                                   RefreshBlocks({'Q', 'A', '1', '2', '3'}),
                                   {WriteEnableBlock(), setCapacity},
                                   RefreshBlocks({'Q', 'X', '7', '7', '7'})}));
-    Click(IDC_CONNECT);
+    Click(dlg, IDC_CONNECT);
 }
 
 TEST_F(OperationsE2E, AfterAReconnectTheAddressRequestCarriesTheAddressReadBefore) {
     ASSERT_NO_FATAL_FAILURE(Connect());
     const QString shown = FieldText(dlg, IDC_ADDRESS);
-    Click(IDC_CONNECT);
+    Click(dlg, IDC_CONNECT);
     EXPECT_EQ(LogMessages(dlg).back(), "Disconnected.");
     EXPECT_EQ(FieldText(dlg, IDC_ADDRESS), "");
 
@@ -104,7 +90,7 @@ TEST_F(OperationsE2E, AfterAReconnectTheAddressRequestCarriesTheAddressReadBefor
     ASSERT_EQ(shownBytes.size(), readBefore.size());
     std::ranges::copy(shownBytes, readBefore.begin());
     EXPECT_EQ(Received(), RefreshBlocks(readBefore));
-    Click(IDC_CONNECT);
+    Click(dlg, IDC_CONNECT);
 }
 
 } // namespace

@@ -1,64 +1,29 @@
 // Connect and Disconnect against the simulated keyboard, found by its volume label.
 #include "Connection.h"
-#include "KestaKeyboardUpdateDlg.h"
 #include "Mailbox.h"
+#include "MainWindowAtTheKeyboard.h"
 #include "ModalBox.h"
-#include "SimulatedKeyboardTest.h"
+#include "WindowProbe.h"
 #include "resource.h"
-
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTest>
-#include <memory>
 
 namespace {
 
-class ConnectE2ETest : public SimulatedKeyboardTest {
-protected:
-    void SetUp() override {
-        SimulatedKeyboardTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        g_bConnected = false;
-        m_dlg = std::make_unique<CKestaKeyboardUpdateDlg>();
-        m_dlg->show();
-    }
-    void TearDown() override {
-        m_dlg.reset();
-        // An open mailbox keeps the volume busy, and sim-down could not unmount it.
-        if (g_mailboxFile.IsOpen())
-            g_mailboxFile.Close();
-        g_bConnected = false;
-        SimulatedKeyboardTest::TearDown();
-    }
-
-    void ClickConnect() const { QTest::mouseClick(m_dlg->GetDlgItem(IDC_CONNECT), Qt::LeftButton); }
-    QString ConnectCaption() const {
-        return qobject_cast<QPushButton*>(m_dlg->GetDlgItem(IDC_CONNECT))->text();
-    }
-    QString LastLogLine() const {
-        const QString text =
-            qobject_cast<QPlainTextEdit*>(m_dlg->GetDlgItem(IDC_LOG))->toPlainText();
-        return text.section(QLatin1Char('\n'), -1).mid(10);
-    }
-
-    std::unique_ptr<CKestaKeyboardUpdateDlg> m_dlg;
-};
+using ConnectE2ETest = MainWindowAtTheKeyboard;
 
 TEST_F(ConnectE2ETest, ConnectFindsTheLabelledVolumeAndDisconnectSendsNothing) {
     ModalBoxes boxes;
-    ClickConnect();
+    Click(dlg, IDC_CONNECT);
     EXPECT_TRUE(g_bConnected);
     EXPECT_EQ(g_mailboxFile.GetFilePath(), Keyboard().MailboxPath());
-    EXPECT_EQ(ConnectCaption(), "Disconnect");
-    EXPECT_EQ(LastLogLine(), "Connected.");
+    EXPECT_EQ(ButtonText(dlg, IDC_CONNECT), "Disconnect");
+    EXPECT_EQ(LastLogMessage(dlg), "Connected.");
 
     Keyboard().ClearTrace();
-    ClickConnect();
+    Click(dlg, IDC_CONNECT);
     EXPECT_FALSE(g_bConnected);
     EXPECT_FALSE(g_mailboxFile.IsOpen());
-    EXPECT_EQ(ConnectCaption(), "Connect");
-    EXPECT_EQ(LastLogLine(), "Disconnected.");
+    EXPECT_EQ(ButtonText(dlg, IDC_CONNECT), "Connect");
+    EXPECT_EQ(LastLogMessage(dlg), "Disconnected.");
     EXPECT_TRUE(Keyboard().ReceivedBlocks().empty());
     EXPECT_TRUE(boxes.Seen().empty());
 }
@@ -70,7 +35,7 @@ TEST_F(ConnectE2ETest, ReadErrorDuringConnectIsShownAndLeavesTheWindowConnected)
     Keyboard().SetFaults("fail_read=1\n");
     ModalBoxes boxes;
     boxes.Answer(ModalBoxes::Press(QMessageBox::Ok));
-    ClickConnect();
+    Click(dlg, IDC_CONNECT);
 
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].icon, QMessageBox::Critical);
@@ -78,10 +43,10 @@ TEST_F(ConnectE2ETest, ReadErrorDuringConnectIsShownAndLeavesTheWindowConnected)
         << boxes.Seen()[0].text.toStdString();
     EXPECT_TRUE(boxes.Seen()[0].text.contains(QString::fromStdString(Keyboard().MailboxPath())));
     EXPECT_TRUE(g_bConnected);
-    EXPECT_EQ(ConnectCaption(), "Disconnect");
-    EXPECT_NE(LastLogLine(), "Connected.");
+    EXPECT_EQ(ButtonText(dlg, IDC_CONNECT), "Disconnect");
+    EXPECT_NE(LastLogMessage(dlg), "Connected.");
     for (int id : {IDC_CHANGE_ADDRESS, IDC_CHANGE_BATTERY, IDC_CHANGE_FIRMWARE})
-        EXPECT_TRUE(m_dlg->GetDlgItem(id)->isEnabled()) << id;
+        EXPECT_TRUE(IsEnabled(dlg, id)) << id;
 }
 
 } // namespace

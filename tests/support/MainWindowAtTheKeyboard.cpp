@@ -1,0 +1,8 @@
+#include "MainWindowAtTheKeyboard.h"
+
+void MainWindowAtTheKeyboard::SetUp() {
+    SimulatedKeyboardTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    dlg.show();
+}
