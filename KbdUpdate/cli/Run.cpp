@@ -7,7 +7,6 @@
 #include "InputCheck.h"
 #include "InterruptHold.h"
 #include "KeyboardVolume.h"
-#include "VolumeMounter.h"
 #include "WriteMode.h"
 
 #include <exception>
@@ -23,15 +22,6 @@ RunResult ListKeyboards(const Invocation& invocation) {
         result.error = ToolError{ErrorKind::noKeyboard, std::string("No volume labelled ") +
                                                             kKeyboardVolumeLabel + " is mounted."};
     return result;
-}
-
-// Connect searches again and, finding no keyboard, logs its failure line and shows its
-// box in the window's words. It is given no mounts to search, as this run found none:
-// a keyboard mounted meanwhile would be connected without this run learning why its
-// mailbox could not be opened.
-void ReportNoKeyboard(ToolReport& report) {
-    g_pfnEnumerateVolumes = [] { return std::vector<MountedVolume>{}; };
-    Connect(report);
 }
 
 // The window's button after Connect: the change and the refresh that follows it.
@@ -54,23 +44,45 @@ void MakeChange(const Invocation& invocation, ToolReport& report) {
     }
 }
 
-// Opens the mailbox (the refresh of Connect), makes the change and closes the mailbox.
-void TalkToKeyboard(const Invocation& invocation, const std::string& root, ToolReport& report,
-                    RunResult& result) {
-    result.drive = MountPointOf(root);
-    report.ExpectRefresh();
+// Connects as the window's Connect does, to the volume --drive names or to the one
+// found by its label. Fills in the drive, or why there is none.
+bool ConnectForRun(const Invocation& invocation, ToolReport& report, RunResult& result) {
     CFileException error(CFileException::none, 0, {});
-    try {
-        if (!ConnectTo(root, report, &error)) {
-            // A mount point given by hand without the mailbox file is no keyboard volume;
-            // a volume with the keyboard's label is one, whatever keeps its mailbox closed.
-            const bool notKeyboard =
-                invocation.drive && error.m_cause == CFileException::fileNotFound;
-            result.error =
-                ToolError{notKeyboard ? ErrorKind::noKeyboard : ErrorKind::mailboxUnavailable,
-                          error.Description()};
-            return;
+    ConnectOutcome outcome{ConnectOutcome::noKeyboard, {}};
+    if (invocation.drive) {
+        std::variant<std::string, ToolError> found = MountedRootAt(*invocation.drive);
+        if (auto* notMounted = std::get_if<ToolError>(&found)) {
+            result.error = std::move(*notMounted);
+            return false;
         }
+        outcome.rootPath = std::get<std::string>(found);
+        outcome.result = ConnectTo(outcome.rootPath, report, &error)
+                             ? ConnectOutcome::connected
+                             : ConnectOutcome::mailboxUnavailable;
+    } else {
+        outcome = Connect(report, &error);
+    }
+    if (!outcome.rootPath.empty())
+        result.drive = MountPointOf(outcome.rootPath);
+    if (outcome.result == ConnectOutcome::mailboxUnavailable) {
+        // A mount point given by hand without the mailbox file is no keyboard volume;
+        // a volume with the keyboard's label is one, whatever keeps its mailbox closed.
+        const bool notKeyboard = invocation.drive && error.m_cause == CFileException::fileNotFound;
+        result.error =
+            ToolError{notKeyboard ? ErrorKind::noKeyboard : ErrorKind::mailboxUnavailable,
+                      error.Description()};
+    }
+    // Without a keyboard, Connect has logged its failure line and shown its box, which
+    // the report turns into this run's error.
+    return outcome.result == ConnectOutcome::connected;
+}
+
+// Opens the mailbox (the refresh of Connect), makes the change and closes the mailbox.
+void TalkToKeyboard(const Invocation& invocation, ToolReport& report, RunResult& result) {
+    report.ExpectRefresh();
+    try {
+        if (!ConnectForRun(invocation, report, result))
+            return;
         if (invocation.command != Command::info) {
             report.ExpectRefresh();
             MakeChange(invocation, report);
@@ -101,26 +113,7 @@ RunResult RunOnKeyboard(const Invocation& invocation) {
     }
 
     ToolReport report(invocation.quiet);
-    std::string root;
-    if (invocation.drive) {
-        std::variant<std::string, ToolError> found = MountedRootAt(*invocation.drive);
-        if (auto* error = std::get_if<ToolError>(&found)) {
-            result.error = std::move(*error);
-            return result;
-        }
-        root = std::get<std::string>(found);
-    } else {
-        // Connect's search, repeated here because Connect keeps to itself why a found
-        // volume's mailbox did not open, and that reason is this tool's message.
-        root = FindKeyboardDrive();
-        if (root.empty())
-            root = MountUnmountedVolume(kKeyboardVolumeLabel);
-    }
-
-    if (root.empty())
-        ReportNoKeyboard(report);
-    else
-        TalkToKeyboard(invocation, root, report, result);
+    TalkToKeyboard(invocation, report, result);
 
     result.log = report.LogLines();
     if (!result.error) {

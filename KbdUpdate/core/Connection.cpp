@@ -23,7 +23,7 @@ void OnConnect(OperationReport& report) {
         Connect(report);
 }
 
-void Connect(OperationReport& report) {
+ConnectOutcome Connect(OperationReport& report, CFileException* error) {
     std::string root = FindKeyboardDrive();
     // A keyboard that is plugged in but that nobody mounted (no automounter, a text
     // console) is mounted for the user, as the file manager would.
@@ -32,12 +32,13 @@ void Connect(OperationReport& report) {
     if (root.empty()) {
         report.Log("Connection failed!");
         report.Box(BoxKind::noKeyboard, {}, kNoKeyboardText);
-        return;
+        return {ConnectOutcome::noKeyboard, {}};
     }
     // A keyboard drive whose mailbox cannot be opened (missing, held by another
     // program, read-only, not a file of the volume itself) is left alone without a
     // word, like a drive without a label.
-    ConnectTo(root, report);
+    const bool connected = ConnectTo(root, report, error);
+    return {connected ? ConnectOutcome::connected : ConnectOutcome::mailboxUnavailable, root};
 }
 
 bool ConnectTo(const std::string& rootPath, OperationReport& report, CFileException* error) {

@@ -13,11 +13,17 @@ extern bool g_bConnected;
 // The Connect/Disconnect button: disconnects while connected, connects otherwise.
 void OnConnect(OperationReport& report);
 
+// What became of a Connect, for a front end that tells its reasons itself.
+struct ConnectOutcome {
+    enum Result { connected, noKeyboard, mailboxUnavailable } result;
+    std::string rootPath; // the keyboard volume's, unless noKeyboard
+};
+
 // Looks for the keyboard's volume and connects to it; a keyboard that is plugged in
 // but not mounted is mounted first, where the system lets the user. Without one:
 // "Connection failed!" and the box. A volume whose mailbox cannot be opened is left
-// alone without a word.
-void Connect(OperationReport& report);
+// alone without a word (error, when given, says why).
+ConnectOutcome Connect(OperationReport& report, CFileException* error = nullptr);
 // Connects to the volume at this root path (mount point and '/'). False, with
 // nothing reported and error filled when given, when its mailbox cannot be opened.
 // Otherwise the fields are read and "Connected." is logged.

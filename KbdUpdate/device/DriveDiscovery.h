@@ -10,7 +10,7 @@ inline constexpr char kKeyboardVolumeLabel[] = "VUZODEVODOZ";
 struct MountedVolume {
     std::string rootPath;             // mount point followed by '/'
     std::optional<std::string> label; // empty when the label could not be read
-    std::string device;               // the block device mounted there, if known
+    std::string device{};             // the block device mounted there, if known
 };
 
 using PFN_ENUMERATE_VOLUMES = std::vector<MountedVolume> (*)();
