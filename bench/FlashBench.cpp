@@ -192,6 +192,12 @@ int Run(const Options& options) {
     const double realMedian = Median(real), plainMedian = Median(plain);
     std::printf("%-6s %18.3f %22.3f %8.3f\n", "median", realMedian, plainMedian,
                 realMedian / plainMedian);
+    // Each round's two runs follow each other closely; the median of their ratios
+    // is the least disturbed by the machine's load drifting between rounds.
+    std::vector<double> ratios;
+    for (std::size_t k = 0; k < real.size(); ++k)
+        ratios.push_back(real[k] / plain[k]);
+    std::printf("%-6s %18s %22s %8.3f\n", "paired", "", "", Median(ratios));
     // The fastest round of each is the one least disturbed by the rest of the machine.
     const double realBest = *std::ranges::min_element(real);
     const double plainBest = *std::ranges::min_element(plain);

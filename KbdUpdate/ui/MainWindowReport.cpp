@@ -14,9 +14,9 @@
 namespace {
 
 // Between pages, the windows are given the chance to paint and take input when the
-// bar moves and otherwise at most this often, so that a quick device is not held up
-// by event processing after every page.
-constexpr qint64 kEventsIntervalMs = 16;
+// bar moves and otherwise at most this often (often enough for a window that only
+// waits), so that a quick device is not held up by event processing after every page.
+constexpr qint64 kEventsIntervalMs = 50;
 
 constexpr int kChangeButtons[] = {IDC_CHANGE_ADDRESS, IDC_CHANGE_BATTERY, IDC_CHANGE_FIRMWARE};
 
