@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // AddLog's cost per call as the log grows to 100,000 lines: the time of 1,000 calls
 // after 0, 9,000, 49,000 and 99,000 lines already written, side by side, so that the
 // first 1,000 and the last 1,000 lines of a 100,000-line log can be compared.
 //
 //   QT_QPA_PLATFORM=offscreen AddLogBench
-#include "KestaKeyboardUpdateDlg.h"
+#include "ui/KestaKeyboardUpdateDlg.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flash write speed of the command-line tool: `kesta-keyboard --quiet flash` of a
 // 65,535-page image, run as a process, against a plain loop that writes the same
 // 512-byte blocks with O_DIRECT to the same mailbox, side by side, round after round,
@@ -11,11 +12,11 @@
 // Needs the simulated keyboard up (scripts/sim-up; DIR is its state directory, by
 // default /run/kesta-keyboard-sim/default) and kesta-keyboard built beside this
 // benchmark (cmake --build BUILD --target kesta-keyboard CliFlashBench).
-#include "CommandBlock.h"
-#include "DriveDiscovery.h"
-#include "FirmwareModules.h"
-#include "FlashImage.h"
-#include "Mailbox.h"
+#include "device/DriveDiscovery.h"
+#include "device/Mailbox.h"
+#include "protocol/CommandBlock.h"
+#include "protocol/FirmwareModules.h"
+#include "protocol/FlashImage.h"
 
 #include <algorithm>
 #include <cerrno>

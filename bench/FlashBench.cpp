@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flash write speed: the window's real firmware update on a 65,535-page image (the
 // core's update reporting to the main window, bar and event processing included)
 // against a plain loop that writes the same 512-byte blocks with O_DIRECT to the same
@@ -12,13 +13,13 @@
 // benchmark's build directory) on the machine's disk. With --keyboard it is the
 // VARARIVE.SYS of the keyboard drive that FindKeyboardDrive() finds, e.g. the
 // simulated keyboard brought up by scripts/sim-up. The image is kept in DIR.
-#include "CFile.h"
-#include "DriveDiscovery.h"
-#include "FirmwareUpdate.h"
-#include "FlashImage.h"
-#include "KestaKeyboardUpdateDlg.h"
-#include "Mailbox.h"
-#include "MainWindowReport.h"
+#include "core/FirmwareUpdate.h"
+#include "device/CFile.h"
+#include "device/DriveDiscovery.h"
+#include "device/Mailbox.h"
+#include "protocol/FlashImage.h"
+#include "ui/KestaKeyboardUpdateDlg.h"
+#include "ui/MainWindowReport.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What a Windows build takes from elsewhere, instead of the Linux build's Qt and
 # pkg-config libraries:
 # - GoogleTest built for the target from Debian's sources (package googletest);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The key that switches the keyboard into write mode. It has to be the one the
 # keyboard's firmware accepts, so it is a build setting rather than a literal in
 # the code: cmake -DKESTA_WRITE_ENABLE_KEY=<12 printable ASCII characters>.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary entries to the address and the capacity change.
 //
 // The input bytes are the entry, 8-bit text as the window hands it over. They must
@@ -5,14 +6,14 @@
 // against a mailbox that takes every block and never answers: each entry must be
 // refused with its box and nothing sent, or sent as its bytes, with the success line
 // quoting it as typed.
-#include "CapacityConversion.h"
-#include "Changes.h"
-#include "CommandBlock.h"
-#include "DeviceInfo.h"
 #include "ExpectedBlocks.h"
 #include "FuzzCheck.h"
 #include "InProcessMailbox.h"
 #include "RecordingReport.h"
+#include "core/CapacityConversion.h"
+#include "core/Changes.h"
+#include "core/DeviceInfo.h"
+#include "protocol/CommandBlock.h"
 
 #include <algorithm>
 #include <climits>

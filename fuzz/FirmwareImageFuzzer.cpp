@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes arbitrary firmware images to a mailbox in memory that takes every block, and
 // checks that exactly write-enable, the erase of the image's page count and every page
 // once, 2 to n-1 and then 0 and 1, with its 256 bytes (the last one zero-padded) go
@@ -16,13 +17,13 @@
 // would keep a minute from making the million runs. Lengths just past the limit stay
 // cheap and are fuzzed; the largest images taken (65,535 pages, half a second each
 // here) are not: libFuzzer would keep mutating such an input into more of them.
-#include "DeviceInfo.h"
 #include "ExpectedBlocks.h"
-#include "FirmwareUpdate.h"
-#include "FlashImage.h"
 #include "FuzzCheck.h"
 #include "InProcessMailbox.h"
 #include "RecordingReport.h"
+#include "core/DeviceInfo.h"
+#include "core/FirmwareUpdate.h"
+#include "protocol/FlashImage.h"
 
 #include <algorithm>
 #include <array>

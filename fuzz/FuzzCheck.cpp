@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FuzzCheck.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz targets' own check: a failed expectation is a finding, so it stops the run
 // where libFuzzer sees it and keeps the input.
 #pragma once

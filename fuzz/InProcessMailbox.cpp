@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "InProcessMailbox.h"
 
 #include "FuzzCheck.h"

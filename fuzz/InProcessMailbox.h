@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The keyboard's mailbox in memory, installed in the block routine pointers while it
 // lives: no file, and no std::function between the core and the fuzz target's own
 // handling of each block, which every execution goes through many times.
 #pragma once
 
-#include "Mailbox.h"
+#include "device/Mailbox.h"
 
 class InProcessMailbox {
 public:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary replies to RefreshDeviceInfo through the block routine pointers,
 // and checks after every run that the report shows exactly what the replies said:
 // any five bytes as the address, any byte as the capacity, the three versions only
@@ -12,13 +13,13 @@
 //   a reply:    2 bytes, little-endian, modulo 513: how many bytes arrived (0 is
 //               nothing), then those bytes, copied over the start of the buffer; the
 //               rest of it keeps the request, as after a short read of the file.
-#include "CFile.h"
-#include "CommandBlock.h"
-#include "DeviceInfo.h"
 #include "ExpectedBlocks.h"
 #include "FuzzCheck.h"
 #include "InProcessMailbox.h"
 #include "RecordingReport.h"
+#include "core/DeviceInfo.h"
+#include "device/CFile.h"
+#include "protocol/CommandBlock.h"
 
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the application icon IDR_MAINFRAME into KbdUpdate/res/icon at every size the
 // program ships. The PNGs are committed; run this only to change the picture:
 //   g++ -std=c++20 -fPIC scripts/draw-icon.cpp $(pkg-config --cflags --libs Qt6Gui) \

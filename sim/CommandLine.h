@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulator's command line: "--name value" options and positional arguments.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file through which faults are changed while the simulator runs. It is looked
 // at before every mailbox access; writers should replace it with a rename so the
 // simulator never sees half a file.

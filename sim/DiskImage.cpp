@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DiskImage.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The disk image the simulator serves: every byte comes from the image file except
 // the mailbox sector, which belongs to the keyboard.
 #pragma once

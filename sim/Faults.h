@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults the simulated keyboard can be told to show, and the counting that decides
 // when a mailbox access is hit by one.
 #pragma once

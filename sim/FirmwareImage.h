@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sample firmware images for trying out an update: a first page laid out like a
 // module-info reply (tag at byte 64, versions at 76/78/80), then filler bytes that
 // depend only on their position, so the same arguments always give the same file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Serves the simulator's files through FUSE, with direct I/O so that every read and
 // write of the served file reaches the image at once, inside the caller's system call.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "KeyboardModel.h"
 
 #include "WriteEnableKey.h"

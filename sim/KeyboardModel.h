@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The keyboard's behaviour behind the mailbox sector, free of any transport, so it
 // can be driven and inspected directly.
 #pragma once
 
-#include "CommandBlock.h"
 #include "ModuleInfo.h"
+#include "protocol/CommandBlock.h"
 
 #include <cstdint>
 #include <span>

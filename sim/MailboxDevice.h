@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mailbox sector as the disk sees it: every access passes the fault injector,
 // reaches the keyboard model and lands in the trace.
 #pragma once

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The 256-byte module description the keyboard answers CMD_GET_MODULE_INFO with.
 // A firmware image starts with the same layout, which is how the keyboard learns
 // the version of a newly written main module.
 #pragma once
 
-#include "CommandBlock.h"
-#include "FirmwareModules.h"
+#include "protocol/CommandBlock.h"
+#include "protocol/FirmwareModules.h"
 
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Repeatable pseudo-random bytes (xorshift32) for garbage replies and the filler of
 // sample firmware images: the same seed always gives the same bytes.
 #pragma once

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "Trace.h"
 
-#include "LittleEndian.h"
+#include "protocol/LittleEndian.h"
 
 #include <algorithm>
 #include <array>

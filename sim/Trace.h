@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record of every mailbox access, kept in a file for tests to read back.
 //
 // The file is a sequence of 528-byte records, all numbers little-endian:
@@ -10,7 +11,7 @@
 //                the read failed)
 #pragma once
 
-#include "CommandBlock.h"
+#include "protocol/CommandBlock.h"
 
 #include <chrono>
 #include <cstdint>

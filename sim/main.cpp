@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kesta-keyboard-sim: a stand-in for the Orvane Kesta keyboard in update mode.
 //   serve       serves a disk image whose mailbox sector is answered by the keyboard model
 //   serve-file  serves the mailbox file itself, with the volume label for Wine

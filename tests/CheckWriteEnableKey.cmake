@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the key setting in script mode and checks the generated header carries the
 # key "AB"\CD EFGH!" as its exact bytes.
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/WriteEnableKey.cmake)

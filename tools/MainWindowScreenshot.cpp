@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Takes the README's pictures of the real program (scripts/screenshots takes them all
 // under Xvfb against the simulated keyboard):
 //   MainWindowScreenshot start OUT.png      the main window as it opens
@@ -8,15 +9,15 @@
 // "update" writes a sample image to it and takes the two windows from the screen
 // together, so it needs an X display; without a window manager there, its picture
 // shows no window frames, like the others.
-#include "Connection.h"
-#include "DriveDiscovery.h"
 #include "FirmwareImage.h"
 #include "ImageFiles.h"
-#include "KestaKeyboardUpdateDlg.h"
-#include "Mailbox.h"
-#include "ProgressDialog.h"
 #include "WindowProbe.h"
-#include "resource.h"
+#include "core/Connection.h"
+#include "device/DriveDiscovery.h"
+#include "device/Mailbox.h"
+#include "res/resource.h"
+#include "ui/KestaKeyboardUpdateDlg.h"
+#include "ui/ProgressDialog.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,8 +1,9 @@
-#include "InputCheck.h"
+// SPDX-License-Identifier: MIT
+#include "cli/InputCheck.h"
 
-#include "CFile.h"
-#include "Changes.h"
-#include "FirmwareUpdate.h"
+#include "core/Changes.h"
+#include "core/FirmwareUpdate.h"
+#include "device/CFile.h"
 
 namespace {
 

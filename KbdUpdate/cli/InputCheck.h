@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The argument of a change, checked before the mailbox is opened: a refused one never
 // reaches the keyboard.
 #pragma once
 
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
 #include <optional>
 #include <string>

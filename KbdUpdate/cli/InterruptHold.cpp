@@ -1,4 +1,5 @@
-#include "InterruptHold.h"
+// SPDX-License-Identifier: MIT
+#include "cli/InterruptHold.h"
 
 #include <csignal>
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ctrl+C and SIGTERM during the firmware writing: an erase cut short leaves the
 // keyboard without firmware, so once the writing has started they are only noted,
 // as the window holds a request to close, and the tool stops after the update's

@@ -1,4 +1,5 @@
-#include "KeyboardVolume.h"
+// SPDX-License-Identifier: MIT
+#include "cli/KeyboardVolume.h"
 
 #include <algorithm>
 #include <filesystem>

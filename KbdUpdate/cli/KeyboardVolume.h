@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Which volume a run talks to: the one --drive names, or the keyboard volume found by
 // its label.
 #pragma once
 
-#include "DriveDiscovery.h"
-#include "ToolError.h"
+#include "cli/ToolError.h"
+#include "device/DriveDiscovery.h"
 
 #include <string>
 #include <variant>

@@ -1,6 +1,7 @@
-#include "Output.h"
+// SPDX-License-Identifier: MIT
+#include "cli/Output.h"
 
-#include "KeyboardVolume.h"
+#include "cli/KeyboardVolume.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // What a run prints: the values as "Name: value" lines on stdout and the error on
 // stderr, or with --json exactly one JSON object on stdout.
 #pragma once
 
-#include "RunResult.h"
+#include "cli/RunResult.h"
 
 #include <string>
 

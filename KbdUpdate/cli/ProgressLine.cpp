@@ -1,4 +1,5 @@
-#include "ProgressLine.h"
+// SPDX-License-Identifier: MIT
+#include "cli/ProgressLine.h"
 
 namespace {
 

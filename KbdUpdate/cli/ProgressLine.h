@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The line that shows how far the page writes are, rewritten in place (\r) on a
 // terminal. Off the terminal, and with --quiet, it shows nothing: a log file would
 // otherwise fill with thousands of lines.
 #pragma once
 
-#include "OperationReport.h"
+#include "core/OperationReport.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,13 +1,14 @@
-#include "Run.h"
+// SPDX-License-Identifier: MIT
+#include "cli/Run.h"
 
-#include "CFile.h"
-#include "Changes.h"
-#include "Connection.h"
-#include "FirmwareUpdate.h"
-#include "InputCheck.h"
-#include "InterruptHold.h"
-#include "KeyboardVolume.h"
-#include "WriteMode.h"
+#include "cli/InputCheck.h"
+#include "cli/InterruptHold.h"
+#include "cli/KeyboardVolume.h"
+#include "core/Changes.h"
+#include "core/Connection.h"
+#include "core/FirmwareUpdate.h"
+#include "core/WriteMode.h"
+#include "device/CFile.h"
 
 #include <exception>
 #include <variant>

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The commands: each runs the core's operations in the order the window's buttons run
 // them.
 #pragma once
 
-#include "CommandLine.h"
-#include "RunResult.h"
+#include "cli/CommandLine.h"
+#include "cli/RunResult.h"
 
 RunResult Run(const Invocation& invocation);

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // What a run of the tool ends with: everything the output shows.
 #pragma once
 
-#include "DriveDiscovery.h"
-#include "ToolError.h"
-#include "ToolReport.h"
+#include "cli/ToolError.h"
+#include "cli/ToolReport.h"
+#include "device/DriveDiscovery.h"
 
 #include <optional>
 #include <string>

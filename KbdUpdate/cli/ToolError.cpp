@@ -1,4 +1,5 @@
-#include "ToolError.h"
+// SPDX-License-Identifier: MIT
+#include "cli/ToolError.h"
 
 #include <stdexcept>
 

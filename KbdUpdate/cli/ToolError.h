@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Why a run of the tool failed, and what that makes of its exit status and of the
 // error code in its JSON output.
 #pragma once

@@ -1,7 +1,8 @@
-#include "ToolReport.h"
+// SPDX-License-Identifier: MIT
+#include "cli/ToolReport.h"
 
-#include "InterruptHold.h"
-#include "LogStamp.h"
+#include "cli/InterruptHold.h"
+#include "core/LogStamp.h"
 
 #include <cstdio>
 #include <ctime>

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: MIT
 // The terminal's side of the keyboard operations: the log goes to stderr with its
 // time stamps, a box becomes a line on stderr, the fields are kept for the output at
 // the end, and the page writes show a progress line. It also keeps the first sign
 // that the run failed.
 #pragma once
 
-#include "OperationReport.h"
-#include "ProgressLine.h"
-#include "ToolError.h"
+#include "cli/ProgressLine.h"
+#include "cli/ToolError.h"
+#include "core/OperationReport.h"
 
 #include <array>
 #include <optional>

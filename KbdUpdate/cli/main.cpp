@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // kesta-keyboard: the keyboard's operations from a terminal or a script. It never
 // prompts; every failure is an exit status and a message (see ToolError.h).
-#include "CommandLine.h"
-#include "Output.h"
-#include "Run.h"
+#include "cli/CommandLine.h"
+#include "cli/Output.h"
+#include "cli/Run.h"
 
 #include <cstdio>
 #include <exception>

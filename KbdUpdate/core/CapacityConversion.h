@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the text entered for the battery capacity into a number.
 #pragma once
 

@@ -1,10 +1,11 @@
-#include "Changes.h"
+// SPDX-License-Identifier: MIT
+#include "core/Changes.h"
 
-#include "CapacityConversion.h"
-#include "DeviceInfo.h"
-#include "Mailbox.h"
-#include "OperationReport.h"
-#include "WriteMode.h"
+#include "core/CapacityConversion.h"
+#include "core/DeviceInfo.h"
+#include "core/OperationReport.h"
+#include "core/WriteMode.h"
+#include "device/Mailbox.h"
 
 #include <algorithm>
 

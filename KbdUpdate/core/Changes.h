@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The address and battery capacity changes: what the user typed is checked, the
 // keyboard switched to write mode, the value sent and the fields read again.
 #pragma once
 
-#include "CommandBlock.h"
+#include "protocol/CommandBlock.h"
 
 #include <cstdint>
 #include <optional>

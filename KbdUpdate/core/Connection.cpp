@@ -1,10 +1,11 @@
-#include "Connection.h"
+// SPDX-License-Identifier: MIT
+#include "core/Connection.h"
 
-#include "DeviceInfo.h"
-#include "DriveDiscovery.h"
-#include "Mailbox.h"
-#include "OperationReport.h"
-#include "VolumeMounter.h"
+#include "core/DeviceInfo.h"
+#include "core/OperationReport.h"
+#include "device/DriveDiscovery.h"
+#include "device/Mailbox.h"
+#include "device/VolumeMounter.h"
 
 bool g_bConnected = false;
 

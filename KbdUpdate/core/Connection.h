@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Connect and Disconnect: the keyboard's volume found, its mailbox opened and read,
 // or let go of again.
 #pragma once

@@ -1,8 +1,9 @@
-#include "DeviceInfo.h"
+// SPDX-License-Identifier: MIT
+#include "core/DeviceInfo.h"
 
-#include "FirmwareModules.h"
-#include "Mailbox.h"
-#include "OperationReport.h"
+#include "core/OperationReport.h"
+#include "device/Mailbox.h"
+#include "protocol/FirmwareModules.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // What the keyboard reports about itself: read into the five information fields by
 // the refresh, which Connect and every change run.
 #pragma once
 
-#include "CommandBlock.h"
+#include "protocol/CommandBlock.h"
 
 #include <cstdint>
 

@@ -1,11 +1,12 @@
-#include "FirmwareUpdate.h"
+// SPDX-License-Identifier: MIT
+#include "core/FirmwareUpdate.h"
 
-#include "CFile.h"
-#include "DeviceInfo.h"
-#include "Mailbox.h"
-#include "OperationReport.h"
-#include "SleepInhibitor.h"
-#include "WriteMode.h"
+#include "core/DeviceInfo.h"
+#include "core/OperationReport.h"
+#include "core/WriteMode.h"
+#include "device/CFile.h"
+#include "device/Mailbox.h"
+#include "device/SleepInhibitor.h"
 
 #include <utility>
 #include <vector>

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The firmware update: the chosen image opened, checked and read whole, then the
 // flash erased and the image written page by page, the first two pages last.
 #pragma once
 
-#include "FlashImage.h"
+#include "protocol/FlashImage.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,5 @@
-#include "LogStamp.h"
+// SPDX-License-Identifier: MIT
+#include "core/LogStamp.h"
 
 #include <stdexcept>
 

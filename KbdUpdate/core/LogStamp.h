@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The local time in front of every line of the activity log.
 #pragma once
 

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // How the keyboard operations tell the user what happens. The operations call it in
 // the order the user is to see things; a front end shows each call as it comes (the
 // window paints, the command-line tool prints) and adds nothing of its own between.
 #pragma once
 
-#include "FirmwareModules.h"
+#include "protocol/FirmwareModules.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,8 @@
-#include "WriteMode.h"
+// SPDX-License-Identifier: MIT
+#include "core/WriteMode.h"
 
-#include "Mailbox.h"
-#include "OperationReport.h"
+#include "core/OperationReport.h"
+#include "device/Mailbox.h"
 
 bool SwitchToWriteMode(OperationReport& report) {
     if (SendWriteEnable() == 0)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Switching the keyboard to write mode before a change.
 #pragma once
 

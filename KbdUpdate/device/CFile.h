@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small file class with the semantics the mailbox and the firmware reader need:
 // explicit open modes, unbuffered opening, exclusive opening, and errors raised as
 // CFileException. The platform files (linux/, windows/) say what each means there:

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // What CFileException says, the same on every platform: only the OS error's own text
 // comes from the platform.
-#include "CFile.h"
+#include "device/CFile.h"
 
-#include "OsErrorText.h"
+#include "device/OsErrorText.h"
 
 #include <utility>
 

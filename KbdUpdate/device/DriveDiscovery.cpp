@@ -1,6 +1,7 @@
-#include "DriveDiscovery.h"
+// SPDX-License-Identifier: MIT
+#include "device/DriveDiscovery.h"
 
-#include "VolumeEnumeration.h"
+#include "device/VolumeEnumeration.h"
 
 PFN_ENUMERATE_VOLUMES g_pfnEnumerateVolumes = EnumerateMountedVolumes;
 

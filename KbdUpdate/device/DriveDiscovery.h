@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the keyboard's update-mode volume by its label.
 #pragma once
 

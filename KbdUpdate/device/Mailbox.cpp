@@ -1,4 +1,5 @@
-#include "Mailbox.h"
+// SPDX-License-Identifier: MIT
+#include "device/Mailbox.h"
 
 alignas(kBlockAlignment) CommandBlock g_command{};
 CFile g_mailboxFile;

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The keyboard's mailbox: the first 512 bytes of VARARIVE.SYS, written and read
 // at offset 0 through the unbuffered file g_mailboxFile.
 #pragma once
 
-#include "CFile.h"
-#include "CommandBlock.h"
+#include "device/CFile.h"
+#include "protocol/CommandBlock.h"
 
 #include <string>
 

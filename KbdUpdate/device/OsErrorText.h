@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's own words for one of its error numbers (errno on Linux, GetLastError()
 // on Windows), for the descriptions of CFileException.
 #pragma once

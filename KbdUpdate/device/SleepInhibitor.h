@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeping the computer awake while something must not be cut off halfway, such as the
 // flash being written: a computer that sleeps between the erase and the last page
 // leaves the keyboard without firmware.

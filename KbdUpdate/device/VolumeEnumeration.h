@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The platform's list of mounted volumes with their labels.
 #pragma once
 
-#include "DriveDiscovery.h"
+#include "device/DriveDiscovery.h"
 
 #include <optional>
 #include <string>

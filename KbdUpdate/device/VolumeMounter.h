@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mounting a volume that is plugged in but that nobody mounted (no automounter, a
 // text console, automounting turned off), the way the desktop's file manager would
 // for the user at the screen.

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The 512-byte mailbox blocks: command codes, the offsets of their fields, one
 // builder per command, and the fields taken out of the replies.
 #pragma once
 
-#include "LittleEndian.h"
+#include "protocol/LittleEndian.h"
 
 #include <array>
 #include <cstddef>

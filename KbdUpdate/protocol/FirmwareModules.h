@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The keyboard's three firmware modules: how each is asked for, the tag its reply
 // must carry, the field that shows its version and the line logged when it cannot
 // be read.
 #pragma once
 
-#include "CommandBlock.h"
+#include "protocol/CommandBlock.h"
 
 #include <array>
 #include <cstdint>

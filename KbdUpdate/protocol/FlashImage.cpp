@@ -1,4 +1,5 @@
-#include "FlashImage.h"
+// SPDX-License-Identifier: MIT
+#include "protocol/FlashImage.h"
 
 #include <algorithm>
 #include <stdexcept>

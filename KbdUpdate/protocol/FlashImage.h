@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // A firmware image as the keyboard takes it: 256-byte pages, at most 65,535 of them
 // because the erase and page blocks carry 16-bit page fields. Pages 0 and 1 hold what
 // the keyboard starts from, so they go out last: an update that stops half-way leaves
 // them erased rather than pointing into a half-written image.
 #pragma once
 
-#include "CommandBlock.h"
+#include "protocol/CommandBlock.h"
 
 #include <cstdint>
 #include <span>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers in the mailbox blocks (and in the simulator's records) are little-endian.
 #pragma once
 

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // IDD_ABOUTBOX: the icon, the program's name and version, and OK.
-#include "DialogTemplate.h"
-#include "resource.h"
+#include "res/DialogTemplate.h"
+#include "res/resource.h"
 
 namespace {
 

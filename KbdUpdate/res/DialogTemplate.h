@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog templates as data: every window's controls with their ids, kinds, texts,
 // geometry in dialog units and styles, in template order (which is the tab order).
 // DialogBuilder.h turns a template into widgets.

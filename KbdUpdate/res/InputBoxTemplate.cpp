@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // IDD_INPUTBOX: one line of text with a prompt above it, OK and Cancel. The caption
 // and the prompt text are placeholders that CInputBox always replaces.
-#include "DialogTemplate.h"
-#include "resource.h"
+#include "res/DialogTemplate.h"
+#include "res/resource.h"
 
 namespace {
 

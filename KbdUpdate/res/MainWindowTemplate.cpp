@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // IDD_KEYBOARDUPDATE_DIALOG: Connect/Disconnect, five information rows, the log.
-#include "DialogTemplate.h"
-#include "resource.h"
+#include "res/DialogTemplate.h"
+#include "res/resource.h"
 
 namespace {
 

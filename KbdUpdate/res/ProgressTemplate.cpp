@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // IDD_PROGRESS: the flash-writing progress window, one bar and nothing to press.
-#include "DialogTemplate.h"
-#include "resource.h"
+#include "res/DialogTemplate.h"
+#include "res/resource.h"
 
 namespace {
 

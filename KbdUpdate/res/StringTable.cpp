@@ -1,6 +1,7 @@
-#include "StringTable.h"
+// SPDX-License-Identifier: MIT
+#include "res/StringTable.h"
 
-#include "resource.h"
+#include "res/resource.h"
 
 std::string LoadResourceString(int id) {
     switch (id) {

@@ -1,8 +1,9 @@
-#include "AboutDlg.h"
+// SPDX-License-Identifier: MIT
+#include "ui/AboutDlg.h"
 
-#include "AppIcon.h"
-#include "DialogBuilder.h"
-#include "resource.h"
+#include "res/resource.h"
+#include "ui/AppIcon.h"
+#include "ui/DialogBuilder.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // AddLog: the only writer of the activity log.
-#include "KestaKeyboardUpdateDlg.h"
+#include "ui/KestaKeyboardUpdateDlg.h"
 
-#include "LogStamp.h"
+#include "core/LogStamp.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>

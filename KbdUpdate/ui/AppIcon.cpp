@@ -1,4 +1,5 @@
-#include "AppIcon.h"
+// SPDX-License-Identifier: MIT
+#include "ui/AppIcon.h"
 
 // Outside any namespace: the macro declares the resource's initialiser.
 static void InitIconResource() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application icon IDR_MAINFRAME: window icon of every window and the About
 // box's picture.
 #pragma once

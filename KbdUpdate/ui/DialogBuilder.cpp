@@ -1,7 +1,8 @@
-#include "DialogBuilder.h"
+// SPDX-License-Identifier: MIT
+#include "ui/DialogBuilder.h"
 
-#include "AppIcon.h"
-#include "resource.h"
+#include "res/resource.h"
+#include "ui/AppIcon.h"
 
 #include <QDialog>
 #include <QFontMetrics>

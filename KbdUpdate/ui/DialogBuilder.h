@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns a dialog template (res/DialogTemplate.h) into Qt widgets.
 //
 // Usage, in a dialog's constructor:
@@ -9,7 +10,7 @@
 // character width, a vertical unit an eighth of its height.
 #pragma once
 
-#include "DialogTemplate.h"
+#include "res/DialogTemplate.h"
 
 #include <QRect>
 #include <map>

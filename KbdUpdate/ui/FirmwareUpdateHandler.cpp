@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The Change button beside "Firmware version:": switches the keyboard to write mode,
 // asks for the image file and has the core write it. A request to close the window
 // meanwhile waits for the end.
-#include "KestaKeyboardUpdateDlg.h"
+#include "ui/KestaKeyboardUpdateDlg.h"
 
-#include "FirmwareUpdate.h"
-#include "WriteMode.h"
+#include "core/FirmwareUpdate.h"
+#include "core/WriteMode.h"
 
 #include <QFile>
 #include <QFileDialog>

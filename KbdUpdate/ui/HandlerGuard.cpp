@@ -1,6 +1,7 @@
-#include "HandlerGuard.h"
+// SPDX-License-Identifier: MIT
+#include "ui/HandlerGuard.h"
 
-#include "MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <exception>
 #include <string>

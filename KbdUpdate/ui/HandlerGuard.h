@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every handler of a window runs inside this guard, so that no exception ever reaches
 // Qt's event loop.
 #pragma once

@@ -1,7 +1,8 @@
-#include "InputBox.h"
+// SPDX-License-Identifier: MIT
+#include "ui/InputBox.h"
 
-#include "DialogBuilder.h"
-#include "resource.h"
+#include "res/resource.h"
+#include "ui/DialogBuilder.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A modal box that asks for one line of text under a prompt. It knows nothing of
 // what the text means: the caller checks it after the box has closed.
 #pragma once

@@ -1,6 +1,7 @@
-#include "KestaKeyboardUpdateApp.h"
+// SPDX-License-Identifier: MIT
+#include "ui/KestaKeyboardUpdateApp.h"
 
-#include "KestaKeyboardUpdateDlg.h"
+#include "ui/KestaKeyboardUpdateDlg.h"
 
 CKestaKeyboardUpdateApp::CKestaKeyboardUpdateApp(int& argc, char** argv)
     : QApplication(argc, argv) {

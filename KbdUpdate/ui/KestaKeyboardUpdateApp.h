@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: runs the main window modally, then the program ends.
 #pragma once
 

@@ -1,14 +1,15 @@
-#include "KestaKeyboardUpdateDlg.h"
+// SPDX-License-Identifier: MIT
+#include "ui/KestaKeyboardUpdateDlg.h"
 
-#include "AboutDlg.h"
-#include "AppIcon.h"
-#include "Changes.h"
-#include "Connection.h"
-#include "HandlerGuard.h"
-#include "InputBox.h"
-#include "MessageBox.h"
-#include "StringTable.h"
-#include "resource.h"
+#include "core/Changes.h"
+#include "core/Connection.h"
+#include "res/StringTable.h"
+#include "res/resource.h"
+#include "ui/AboutDlg.h"
+#include "ui/AppIcon.h"
+#include "ui/HandlerGuard.h"
+#include "ui/InputBox.h"
+#include "ui/MessageBox.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The main window: Connect/Disconnect, the keyboard's information, the three
 // Change buttons and the activity log.
 #pragma once
 
-#include "DialogBuilder.h"
-#include "MainWindowReport.h"
+#include "ui/DialogBuilder.h"
+#include "ui/MainWindowReport.h"
 
 #include <QDialog>
 #include <QIcon>

@@ -1,9 +1,10 @@
-#include "MainWindowReport.h"
+// SPDX-License-Identifier: MIT
+#include "ui/MainWindowReport.h"
 
-#include "KestaKeyboardUpdateDlg.h"
-#include "MessageBox.h"
-#include "ProgressDialog.h"
-#include "resource.h"
+#include "res/resource.h"
+#include "ui/KestaKeyboardUpdateDlg.h"
+#include "ui/MessageBox.h"
+#include "ui/ProgressDialog.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

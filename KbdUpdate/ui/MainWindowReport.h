@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The main window's side of the keyboard operations: it paints what they report, in
 // the order they report it.
 #pragma once
 
-#include "OperationReport.h"
+#include "core/OperationReport.h"
 
 #include <QElapsedTimer>
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes of the program's windows: owned by a window and modal, one OK button.
 #pragma once
 

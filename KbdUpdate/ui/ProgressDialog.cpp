@@ -1,7 +1,8 @@
-#include "ProgressDialog.h"
+// SPDX-License-Identifier: MIT
+#include "ui/ProgressDialog.h"
 
-#include "DialogBuilder.h"
-#include "resource.h"
+#include "res/resource.h"
+#include "ui/DialogBuilder.h"
 
 #include <QProgressBar>
 

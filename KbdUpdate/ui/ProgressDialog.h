@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flash-writing progress window: one bar from 0 to 100, shown while the firmware
 // update writes the pages. It has no behaviour of its own; its owner places and shows
 // it, moves the bar and destroys it.

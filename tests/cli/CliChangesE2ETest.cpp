@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // kesta-keyboard's list and changes against the simulated keyboard: the blocks that
 // reach the keyboard are the window's, the values printed are the keyboard's, and a
 // keyboard that fails or a mailbox held elsewhere ends the run with its own status.
-#include "CFile.h"
 #include "CliTestSupport.h"
 #include "ExpectedBlocks.h"
-#include "Mailbox.h"
+#include "device/CFile.h"
+#include "device/Mailbox.h"
 
 namespace {
 

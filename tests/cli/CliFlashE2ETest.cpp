@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kesta-keyboard flash against the simulated keyboard: the window's blocks byte for
 // byte, the new version read back, a keyboard unplugged half-way, and an interrupt
 // held until the writing is over.
@@ -5,7 +6,7 @@
 #include "ExpectedBlocks.h"
 #include "FirmwareImage.h"
 #include "UpdateBlocks.h"
-#include "sim/TempDir.h"
+#include "TempDir.h"
 
 #include <chrono>
 #include <csignal>

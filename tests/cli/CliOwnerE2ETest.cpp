@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kesta-keyboard run by an ordinary user on a keyboard volume handed to that user, as a
 // desktop mounts it: found through udev's by-label link, the mailbox the user's own.
 #include "CliTestSupport.h"

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: MIT
 // What kesta-keyboard refuses before it sends anything: command lines that do not
 // parse, entries and images the window refuses too, and mount points that are no
 // keyboard volume. The simulated keyboard is up and mounted meanwhile, so a refusal
 // that slipped through would reach it.
-#include "CFile.h"
-#include "Changes.h"
 #include "CliTestSupport.h"
-#include "FlashImage.h"
-#include "sim/TempDir.h"
+#include "core/Changes.h"
+#include "device/CFile.h"
+#include "protocol/FlashImage.h"
+#include "TempDir.h"
 
 #include <fstream>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kesta-keyboard info against a keyboard that starts with values of its own: what is
 // printed comes from the keyboard, in both output forms.
 #include "CliTestSupport.h"

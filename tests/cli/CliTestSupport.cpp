@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CliTestSupport.h"
 
 #include "ExpectedBlocks.h"

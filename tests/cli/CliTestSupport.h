@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Reading what a run of kesta-keyboard printed, for the tests against the simulated
 // keyboard.
 #pragma once
 
-#include "CommandBlock.h"
 #include "SimulatedKeyboardTest.h"
 #include "ToolProcess.h"
+#include "protocol/CommandBlock.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kesta-keyboard run as a process of its own, as a user or a script runs it: its exit
 // status and everything it wrote to stdout and stderr.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A helper process of a test, ended with SIGTERM and reaped when the object goes, and
 // ended by the kernel when the test process dies first.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What logind (the mock on the private bus) says it holds.
 #pragma once
 

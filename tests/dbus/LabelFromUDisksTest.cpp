@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: MIT
 // An ordinary user finds the keyboard where udev made no by-label link: libblkid
 // cannot read the block device without root, UDisks2 (a stand-in on a private bus)
 // tells the label. The simulated keyboard is mounted, without the link.
 
-#include "DriveDiscovery.h"
 #include "NeedsPrivateBus.h"
 #include "SimulatedKeyboardTest.h"
 #include "UDisksStandIn.h"
 #include "UnprivilegedUser.h"
-#include "VolumeEnumeration.h"
+#include "device/DriveDiscovery.h"
+#include "device/VolumeEnumeration.h"
 
 #include <filesystem>
 

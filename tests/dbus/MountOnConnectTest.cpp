@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: MIT
 // Connect with a keyboard that is plugged in but not mounted: the simulated keyboard
 // left unmounted (sim-up --no-mount), a stand-in UDisks2 on a private bus that knows
 // its loop device and mounts it when asked.
 
-#include "Connection.h"
-#include "DriveDiscovery.h"
 #include "NeedsPrivateBus.h"
 #include "RecordingReport.h"
 #include "SimulatedKeyboardTest.h"
 #include "UDisksStandIn.h"
+#include "core/Connection.h"
+#include "device/DriveDiscovery.h"
 
 namespace {
 

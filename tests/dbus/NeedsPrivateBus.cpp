@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "NeedsPrivateBus.h"
 
 #include <cstdlib>

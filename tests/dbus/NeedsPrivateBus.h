@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests on a private bus with python3-dbusmock: skipped with the reason where the
 // machine lacks dbus-daemon or python3-dbusmock, except under CI=true, where that
 // fails them, so that a CI run never passes without them.

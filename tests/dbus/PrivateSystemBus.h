@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A D-Bus bus of the test's own in place of the system bus: dbus-daemon with a
 // configuration of its own in a fresh temporary directory, its address in
 // DBUS_SYSTEM_BUS_ADDRESS (which sd_bus_open_system honours) while the object lives.

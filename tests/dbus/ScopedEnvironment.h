@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One environment variable set for a scope and restored (or unset again) after it.
 #pragma once
 

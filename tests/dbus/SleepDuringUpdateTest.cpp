@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: MIT
 // The computer is kept awake from the erase to the last page of a firmware update: a
 // logind inhibitor, asked of a mock logind on a private bus as each block goes out.
 
-#include "CFile.h"
 #include "FakeMailbox.h"
-#include "FirmwareUpdate.h"
 #include "Inhibitors.h"
 #include "NeedsPrivateBus.h"
 #include "RecordingReport.h"
 #include "ScopedEnvironment.h"
+#include "core/FirmwareUpdate.h"
+#include "device/CFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-in UDisks2 of tests/dbus/udisks2.py on the private bus, with one block
 // device: the simulated keyboard's loop device.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 '''logind as it answers a session that is not the active one at its seat (ssh, a
 script): it grants a sleep inhibitor but refuses one that also takes idle and the lid
 switch. Otherwise python3-dbusmock's own logind template.'''

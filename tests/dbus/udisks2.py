@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 '''UDisks2 with one block device that carries a filesystem, for the tests of mounting
 and of labels.
 

@@ -1,4 +1,5 @@
-#include "CommandBlock.h"
+// SPDX-License-Identifier: MIT
+#include "protocol/CommandBlock.h"
 #include "FakeMailbox.h"
 #include "WriteEnableKey.h"
 

@@ -1,6 +1,7 @@
-#include "DriveDiscovery.h"
+// SPDX-License-Identifier: MIT
+#include "device/DriveDiscovery.h"
 #include "ConnectionStateGuard.h"
-#include "VolumeEnumeration.h"
+#include "device/VolumeEnumeration.h"
 
 #include <gtest/gtest.h>
 

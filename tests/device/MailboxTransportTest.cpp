@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The mailbox routines against real files on the build tree's disk, opened
 // unbuffered as on the keyboard.
 #include "ConnectionStateGuard.h"
-#include "Mailbox.h"
 #include "TempDir.h"
+#include "device/Mailbox.h"
 
 #include <gtest/gtest.h>
 

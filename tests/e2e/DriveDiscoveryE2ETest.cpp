@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The updater finds the simulated keyboard's volume by its label, both where only
 // libblkid can tell the label and where udev's by-label link is there as well; a
 // mount that merely names the keyboard's device is never taken for it.
-#include "DriveDiscovery.h"
 #include "SimulatedKeyboardTest.h"
-#include "VolumeEnumeration.h"
+#include "device/DriveDiscovery.h"
+#include "device/VolumeEnumeration.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture's promise: a test process that dies without tearing down still leaves
 // no mount, loop device, simulator process or state behind.
 #include "SimulatedKeyboardTest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device link's mailbox routines against the simulated keyboard: blocks arrive
 // byte-exact and in order, replies come back through the same sector.
 #include "FirmwareImage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults of the simulated keyboard as the device link sees them.
 #include "MailboxSession.h"
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // End-to-end suites that talk to the simulated keyboard through the updater's own
 // mailbox: g_mailboxFile is opened on the volume before each test and closed after.
 #pragma once
 
 #include "ConnectionStateGuard.h"
-#include "Mailbox.h"
 #include "SimulatedKeyboardTest.h"
+#include "device/Mailbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lock of the end-to-end tests used to be /run/lock/kesta-keyboard-sim-tests.lock,
 // in a directory everyone can write to: a link prepared there had root create or open
 // any file. Whatever lies at that place now is left alone.

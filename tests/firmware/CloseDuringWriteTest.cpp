@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A request to close the window or to quit, made while the pages are written, waits
 // for the end of the run: every page goes out, the log shows the whole run, and then
 // the request takes effect.

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "FirmwareUpdateFixture.h"
 
-#include "ProgressDialog.h"
-#include "resource.h"
+#include "res/resource.h"
+#include "ui/ProgressDialog.h"
 
 #include <QLineEdit>
 #include <QProgressBar>

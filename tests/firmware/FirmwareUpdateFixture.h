@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: MIT
 // The main window over a scripted mailbox, with what a firmware update test reads
 // back: the blocks sent, the bar, and the windows as the first page went out.
 #pragma once
 
 #include "FakeMailbox.h"
 #include "ImageFiles.h"
-#include "KestaKeyboardUpdateDlg.h"
 #include "ModalBox.h"
 #include "WindowProbe.h"
-#include "resource.h"
+#include "res/resource.h"
+#include "ui/KestaKeyboardUpdateDlg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The Change button beside "Firmware version:": the blocks sent, the log, the bar and
 // the windows, for images that are written and for every way the update can stop.
 #include "FirmwareUpdateFixture.h"
-#include "ProgressDialog.h"
 #include "UnprivilegedUser.h"
-#include "resource.h"
+#include "res/resource.h"
+#include "ui/ProgressDialog.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The image as it is checked, read and cut into pages before anything is erased.
-#include "FirmwareUpdate.h"
-#include "FlashImage.h"
-#include "CFile.h"
+#include "protocol/FlashImage.h"
 #include "ImageFiles.h"
+#include "core/FirmwareUpdate.h"
+#include "device/CFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The progress window as its owner finds it after creation: hidden, the bar at 0 of
 // 0 to 100, nothing to press and no way for the user to close it.
-#include "ProgressDialog.h"
+#include "ui/ProgressDialog.h"
 
 #include <QAbstractButton>
 #include <QProgressBar>

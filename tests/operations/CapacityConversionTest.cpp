@@ -1,4 +1,5 @@
-#include "CapacityConversion.h"
+// SPDX-License-Identifier: MIT
+#include "core/CapacityConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The address change: the entry checked, write mode, CMD_SET_ADDRESS and the refresh,
 // against the simulator's keyboard model. The entry is what the input box hands
 // over: the text's 8-bit (UTF-8) bytes.
 #include "ChangeRun.h"
-#include "Changes.h"
 #include "OperationsTest.h"
+#include "core/Changes.h"
 
 #include <gtest/gtest.h>
 

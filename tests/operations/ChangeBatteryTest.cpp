@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The battery capacity change: the entry checked, write mode,
 // CMD_SET_BATTERY_CAPACITY and the refresh, against the simulator's keyboard model.
 // The entry is what the input box hands over: the text's 8-bit (UTF-8) bytes.
-#include "CapacityConversion.h"
 #include "ChangeRun.h"
-#include "Changes.h"
 #include "OperationsTest.h"
+#include "core/CapacityConversion.h"
+#include "core/Changes.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +62,11 @@ std::vector<ChangeRow> CapacityRows() {
         Accepted("HundredKilobytesAfterTheNumber", kLongText, 120),
         Refused("HundredKilobytesOfDigits", std::string(100 * 1024, '9')),
         Accepted("ControlCharacterBlanksBeforeTheNumber", "\t\v\f 1200", 120),
-        Refused("OtherControlCharacterBeforeTheNumber", "\x01" "1200"),
+        Refused("OtherControlCharacterBeforeTheNumber", "\x01"
+                                                        "1200"),
         // U+00A0 before the number.
-        Refused("NoBreakSpaceBeforeTheNumber", "\xC2\xA0" "1200"),
+        Refused("NoBreakSpaceBeforeTheNumber", "\xC2\xA0"
+                                               "1200"),
         // U+FF11 U+FF12 U+FF10 U+FF10.
         Refused("FullWidthDigits", "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x90"),
         // U+0661 U+0662 U+0660 U+0660.

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "ChangeRun.h"
 
-#include "DeviceInfo.h"
 #include "ModelKeyboard.h"
 #include "OperationsTest.h"
 #include "RecordingReport.h"
+#include "core/DeviceInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Runs one change of the core against the simulator's keyboard model, from caches
 // an earlier refresh filled, and checks what the user met, what the keyboard
 // received and the field the change shows its result in.
 #pragma once
 
 #include "ExpectedBlocks.h"
-#include "OperationReport.h"
+#include "core/OperationReport.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // What the Change boxes start from: the caches, which hold zeros until a read. The
 // box shows the cached text up to its first zero byte and hands that back when
 // confirmed unchanged (tests/ui/ChangeBoxTest.cpp runs it through the window).
 #include "ChangeRun.h"
-#include "Changes.h"
 #include "ModelKeyboard.h"
 #include "OperationsTest.h"
+#include "core/Changes.h"
 
 #include <gtest/gtest.h>
 

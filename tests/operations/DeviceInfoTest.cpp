@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: MIT
 // The refresh and the clearing of the five fields, against the simulator's keyboard
 // model, without a window.
-#include "DeviceInfo.h"
-#include "CFile.h"
-#include "Connection.h"
+#include "core/DeviceInfo.h"
 #include "ExpectedBlocks.h"
 #include "ModelKeyboard.h"
 #include "ModuleInfo.h"
 #include "OperationsTest.h"
 #include "RecordingReport.h"
+#include "core/Connection.h"
+#include "device/CFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -94,8 +95,7 @@ TEST_F(RefreshDeviceInfoTest, MainModuleAnsweringWithTheBootloaderTagIsAMainModu
 TEST_F(RefreshDeviceInfoTest, BootloaderReplyCarryingTheMainTagIsABootloaderFailure) {
     RefreshDeviceInfo(report);
     keyboard.alterReply = [](std::size_t, std::uint16_t requestCode, CommandBlock& reply) {
-        if (requestCode == CMD_GET_MODULE_INFO &&
-            ModuleInfoReply(reply).TagEquals("ORVKBBOOT0"))
+        if (requestCode == CMD_GET_MODULE_INFO && ModuleInfoReply(reply).TagEquals("ORVKBBOOT0"))
             WriteModuleHeader(std::span(reply.bytes).first(kPageSize), "DEVEDIDED", {9, 9, 9});
     };
 

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The stand-in keyboard itself: installed and restored, the model behind the
 // mailbox, and the faults it injects.
-#include "CFile.h"
-#include "ExpectedBlocks.h"
 #include "ModelKeyboard.h"
+#include "ExpectedBlocks.h"
 #include "OperationsTest.h"
+#include "device/CFile.h"
 
 #include <gtest/gtest.h>
 

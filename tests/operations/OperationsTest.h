@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // What the operations tests share: the keyboard they start from, the caches as an
 // earlier refresh left them, and the fields as a report shows them.
 #pragma once
 
-#include "DeviceInfo.h"
 #include "KeyboardModel.h"
 #include "RecordingReport.h"
+#include "core/DeviceInfo.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Switching the keyboard to write mode before a change.
+#include "core/WriteMode.h"
 #include "ExpectedBlocks.h"
 #include "ModelKeyboard.h"
 #include "OperationsTest.h"
-#include "WriteMode.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

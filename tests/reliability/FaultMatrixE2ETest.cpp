@@ -1,19 +1,20 @@
+// SPDX-License-Identifier: MIT
 // The keyboard unplugged before each mailbox access of each operation, through the
 // main window's buttons against the simulated keyboard: what the user is told, what
 // the keyboard saw, and that the window is left usable.
-#include "Connection.h"
-#include "DeviceInfo.h"
 #include "ExpectedBlocks.h"
 #include "FirmwareImage.h"
 #include "ImageFiles.h"
-#include "Mailbox.h"
 #include "MainWindowAtTheKeyboard.h"
-#include "MessageBox.h"
-#include "ProgressDialog.h"
 #include "UnplugPlan.h"
 #include "UpdateBlocks.h"
 #include "WindowProbe.h"
-#include "resource.h"
+#include "core/Connection.h"
+#include "core/DeviceInfo.h"
+#include "device/Mailbox.h"
+#include "res/resource.h"
+#include "ui/MessageBox.h"
+#include "ui/ProgressDialog.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>

@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: MIT
 // A keyboard that answers nonsense, a mailbox file shorter than a block, a second copy
 // of the program, and the volume unmounted under the program: through the main window
 // against the simulated keyboard.
-#include "Connection.h"
-#include "DeviceInfo.h"
 #include "ExpectedBlocks.h"
-#include "Mailbox.h"
 #include "MainWindowAtTheKeyboard.h"
-#include "MessageBox.h"
 #include "WindowProbe.h"
-#include "resource.h"
+#include "core/Connection.h"
+#include "core/DeviceInfo.h"
+#include "device/Mailbox.h"
+#include "res/resource.h"
+#include "ui/MessageBox.h"
 
 #include <QProcess>
 #include <QPushButton>

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: MIT
 // A second copy of the program for the tests: opens the main window, clicks Connect
 // once and prints what came of it, one "key=value" a line, then the log's messages as
 // "log=..." lines. Every modal box that comes up is recorded and closed.
-#include "Connection.h"
-#include "KestaKeyboardUpdateDlg.h"
-#include "Mailbox.h"
 #include "ModalBox.h"
 #include "WindowProbe.h"
-#include "resource.h"
+#include "core/Connection.h"
+#include "device/Mailbox.h"
+#include "res/resource.h"
+#include "ui/KestaKeyboardUpdateDlg.h"
 
 #include <QApplication>
 #include <QPushButton>

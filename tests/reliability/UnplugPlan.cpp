@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "UnplugPlan.h"
 
-#include "resource.h"
+#include "res/resource.h"
 
 namespace {
 

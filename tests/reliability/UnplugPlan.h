@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 // What an operation of the main window sends and what the user is told at each step,
 // written down from the failure tables, and what follows from that when the keyboard
 // is unplugged before one mailbox access: the log lines and boxes in order, the
 // mailbox accesses the keyboard sees, and the information fields read.
 #pragma once
 
-#include "CommandBlock.h"
 #include "Trace.h"
+#include "protocol/CommandBlock.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ControlFile.h"
 #include "TempDir.h"
 

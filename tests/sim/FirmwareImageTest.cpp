@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FirmwareImage.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "KeyboardModel.h"
 #include "FirmwareImage.h"
 #include "StartUpState.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MailboxHarness.h"
 
 #include <gtest/gtest.h>

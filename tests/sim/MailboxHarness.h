@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A keyboard model behind a MailboxDevice, tracing into a scratch directory.
 #pragma once
 

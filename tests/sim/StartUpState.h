@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A start-up state unlike the defaults in every field, and the check that a keyboard's
 // replies carry it: shared by the model's own test and the end-to-end test, which gives
 // the same state through sim-up's options.

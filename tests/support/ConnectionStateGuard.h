@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Leaves the program's process-wide connection state as a fresh start has it, whatever
 // the test did: the mailbox file closed, g_bConnected false, and the block routines
 // and the volume enumeration that were installed when the guard was made put back.
@@ -7,9 +8,9 @@
 // down.
 #pragma once
 
-#include "Connection.h"
-#include "DriveDiscovery.h"
-#include "Mailbox.h"
+#include "core/Connection.h"
+#include "device/DriveDiscovery.h"
+#include "device/Mailbox.h"
 
 #include <exception>
 #include <gtest/gtest.h>

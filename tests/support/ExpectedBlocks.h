@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The blocks a test expects the keyboard to receive.
 #pragma once
 
-#include "CommandBlock.h"
+#include "protocol/CommandBlock.h"
 
 #include <initializer_list>
 #include <ostream>

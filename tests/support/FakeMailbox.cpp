@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FakeMailbox.h"
 
 #include <stdexcept>

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // A scripted stand-in for the keyboard's mailbox, installed in the block routine
 // pointers: it records every block written and answers reads from a script.
 #pragma once
 
 #include "ConnectionStateGuard.h"
-#include "Mailbox.h"
+#include "device/Mailbox.h"
 
 #include <functional>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Firmware image files for the tests: a byte pattern that tells every page apart,
 // written to a temporary directory that goes away with the object.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MainWindowAtTheKeyboard.h"
 
 void MainWindowAtTheKeyboard::SetUp() {

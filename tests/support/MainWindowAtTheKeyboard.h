@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: MIT
 // A suite whose tests drive a main window against the simulated keyboard that the
 // suite shares (see SimulatedKeyboardTest). Read and click the window with WindowProbe,
 // or through `user`, who answers the boxes and tells what they met.
 #pragma once
 
 #include "ConnectionStateGuard.h"
-#include "KestaKeyboardUpdateDlg.h"
 #include "SimulatedKeyboardTest.h"
 #include "WindowUser.h"
+#include "ui/KestaKeyboardUpdateDlg.h"
 
 class MainWindowAtTheKeyboard : public SimulatedKeyboardTest {
 protected:

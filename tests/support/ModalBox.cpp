@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ModalBox.h"
 
 #include <QAbstractButton>

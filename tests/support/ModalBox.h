@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answers the modal boxes that code under test opens, one after the other, and
 // records what each showed. Works inside the nested event loops of exec().
 //

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "ModelKeyboard.h"
 
-#include "CFile.h"
 #include "ModuleInfo.h"
+#include "device/CFile.h"
 
 #include <cerrno>
 #include <stdexcept>

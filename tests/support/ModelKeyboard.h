@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulator's keyboard model in place of the mailbox, for unit tests without a
 // device or a window: it is installed in g_pfnWriteBlock/g_pfnReadBlock, hands every
 // block written to a KeyboardModel and answers every read with the model's sector.
@@ -7,7 +8,7 @@
 
 #include "ConnectionStateGuard.h"
 #include "KeyboardModel.h"
-#include "Mailbox.h"
+#include "device/Mailbox.h"
 
 #include <cstddef>
 #include <cstdint>

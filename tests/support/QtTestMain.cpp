@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main() of every test program that needs widgets: the QApplication on the
 // offscreen platform (unless QT_QPA_PLATFORM names another), then every GoogleTest
 // test. Link kesta_qt_test_main instead of writing one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RecordingReport.h"
 
 void RecordingReport::Log(const std::string& message) {

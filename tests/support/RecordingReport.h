@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // An OperationReport that keeps everything the operations report, in order, for tests
 // of the core without a window.
 #pragma once
 
-#include "OperationReport.h"
+#include "core/OperationReport.h"
 
 #include <map>
 #include <string>

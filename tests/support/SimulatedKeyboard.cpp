@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "SimulatedKeyboard.h"
 
-#include "Mailbox.h"
 #include "SimulatorLock.h"
+#include "device/Mailbox.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A simulated keyboard for end-to-end tests: one instance of scripts/sim-up in a
 // state directory of its own, taken down by scripts/sim-down when the object goes,
 // and also when the test process crashes or is killed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test suite that shares one simulated keyboard among its tests: brought up before
 // the suite's first test, taken down after its last.
 //

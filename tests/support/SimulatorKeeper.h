@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs sim-up and, later, sim-down for one simulator instance from a helper process of
 // its own, so that sim-down also runs when the test process dies: crashed, killed by a
 // test runner's time-out, or stopped with Ctrl-C.

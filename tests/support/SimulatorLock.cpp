@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SimulatorLock.h"
 
 #include <cerrno>

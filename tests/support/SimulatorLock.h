@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine-wide lock that serializes the end-to-end tests of every build tree and
 // every user (see SimulatedKeyboard.h).
 #pragma once

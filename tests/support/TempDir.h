@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh directory that goes away, with everything in it, when the object does.
 // Under the system's temporary directory by default; tests that open files unbuffered
 // (O_DIRECT, which tmpfs refuses) pass a directory on a disk filesystem, such as the

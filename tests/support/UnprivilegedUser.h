@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File permission bits do not stop root. A test that needs them to apply runs the
 // steps in question with the effective user and group of the unprivileged account
 // "nobody" while it runs as root.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "UpdateBlocks.h"
 
 #include "ExpectedBlocks.h"

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The blocks the keyboard should receive from a firmware update, for the tests against
 // the simulated keyboard.
 #pragma once
 
-#include "CommandBlock.h"
+#include "protocol/CommandBlock.h"
 
 #include <cstdint>
 #include <vector>

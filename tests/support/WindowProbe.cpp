@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "WindowProbe.h"
 
-#include "resource.h"
+#include "res/resource.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

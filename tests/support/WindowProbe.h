@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Reading and driving the main window the way a user would, for the tests with the
 // scripted mailbox and with the simulated keyboard alike.
 #pragma once
 
-#include "KestaKeyboardUpdateDlg.h"
 #include "ModalBox.h"
+#include "ui/KestaKeyboardUpdateDlg.h"
 
 #include <QString>
 #include <QStringList>

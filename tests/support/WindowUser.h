@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // A user at the main window: clicks a button and answers every box that comes up the
 // way the test asks, and tells what they met, in order.
 #pragma once
 
-#include "KestaKeyboardUpdateDlg.h"
+#include "ui/KestaKeyboardUpdateDlg.h"
 
 #include <QMessageBox>
 #include <QString>

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader announces: every field by its label, every button by what it
 // does, and no two controls that take the focus alike.
-#include "DialogBuilder.h"
-#include "resource.h"
+#include "res/resource.h"
+#include "ui/DialogBuilder.h"
 
 #include <QAccessible>
 #include <QDialog>

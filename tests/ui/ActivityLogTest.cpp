@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AddLog: stamps, separators, caret and selection, undo, and a failing clock.
 #include "MainWindowFixture.h"
 

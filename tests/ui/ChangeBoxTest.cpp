@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: MIT
 // The Change buttons' window part: the input box with its prompt and the cached
 // value, cancelling, and the message boxes and log lines of a change painted in the
 // order the core reports them. The changes themselves are tested without a window in
 // tests/operations.
-#include "DeviceInfo.h"
 #include "ExpectedBlocks.h"
 #include "MainWindowFixture.h"
 #include "ModalBox.h"
 #include "ModelKeyboard.h"
+#include "core/DeviceInfo.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -168,8 +169,8 @@ TEST_P(ChangeStart, EnterOnTheInitialValueGivesTheRefusal) {
 INSTANTIATE_TEST_SUITE_P(
     Caches, ChangeStart,
     testing::Values(
-        StartCase{"NoAddressReadYet", &CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress,
-                  Address{}, 0, "", "Required address length: 5 characters!"},
+        StartCase{"NoAddressReadYet", &CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress, Address{},
+                  0, "", "Required address length: 5 characters!"},
         StartCase{"AddressWithAZeroByte", &CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress,
                   Address{'A', 'B', 0, 'D', 'E'}, 0, "AB",
                   "Required address length: 5 characters!"},
@@ -183,7 +184,8 @@ TEST_F(ChangeBoxTest, WriteModeFailureShowsTheBoxBeforeTheLogLine) {
     const ChangeRun run = RunChange(&CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress,
                                     EnterThenOk(QStringLiteral("ABCDE")));
 
-    ExpectMessageBox(run, QStringLiteral("Error!"), QStringLiteral("ERROR! Can't switch to write mode!"));
+    ExpectMessageBox(run, QStringLiteral("Error!"),
+                     QStringLiteral("ERROR! Can't switch to write mode!"));
     EXPECT_TRUE(run.logAtMessageBox.isEmpty());
     EXPECT_EQ(LogMessages(), QStringList{QStringLiteral("ERROR! Can't switch to write mode!")});
     EXPECT_EQ(keyboard.Written(), std::vector<CommandBlock>{WriteEnableBlock()});

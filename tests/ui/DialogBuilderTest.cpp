@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The template builder: ids as object names, geometry in dialog units, tab order.
-#include "DialogBuilder.h"
-#include "resource.h"
+#include "ui/DialogBuilder.h"
+#include "res/resource.h"
 
 #include <QDialog>
 #include <QLabel>

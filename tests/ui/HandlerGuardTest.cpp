@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The guard every handler runs in: a fault ends the handler and is shown, never lost.
-#include "HandlerGuard.h"
-#include "CFile.h"
+#include "ui/HandlerGuard.h"
 #include "ModalBox.h"
+#include "device/CFile.h"
 
 #include <QDialog>
 #include <cerrno>

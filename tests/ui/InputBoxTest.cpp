@@ -1,6 +1,7 @@
-#include "InputBox.h"
+// SPDX-License-Identifier: MIT
+#include "ui/InputBox.h"
 #include "ModalBox.h"
-#include "resource.h"
+#include "res/resource.h"
 
 #include <QAccessible>
 #include <QApplication>

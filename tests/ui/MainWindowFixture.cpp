@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "MainWindowFixture.h"
-#include "Connection.h"
+#include "core/Connection.h"
 
-#include "Mailbox.h"
 #include "TempDir.h"
-#include "resource.h"
+#include "device/Mailbox.h"
+#include "res/resource.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: MIT
 // A main window on its own, with an injected list of mounted volumes and a fixed log
 // clock; the connection state is reset before and after each test.
 #pragma once
 
 #include "ConnectionStateGuard.h"
-#include "DriveDiscovery.h"
-#include "KestaKeyboardUpdateDlg.h"
-#include "Mailbox.h"
 #include "WindowProbe.h"
-#include "resource.h"
+#include "device/DriveDiscovery.h"
+#include "device/Mailbox.h"
+#include "res/resource.h"
+#include "ui/KestaKeyboardUpdateDlg.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The main window as a user meets it: start state, Connect and Disconnect, keys.
-#include "Connection.h"
-#include "CFile.h"
-#include "Mailbox.h"
 #include "MainWindowFixture.h"
 #include "ModalBox.h"
+#include "core/Connection.h"
+#include "device/CFile.h"
+#include "device/Mailbox.h"
 
 #include <QApplication>
 #include <QLineEdit>

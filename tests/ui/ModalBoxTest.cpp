@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modal-box helper that the window tests rely on: it must see boxes opened in
 // nested event loops, in order, and never leave a test hanging.
 #include "ModalBox.h"

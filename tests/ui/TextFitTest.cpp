@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // Nothing is clipped at any font size: a larger desktop font (or a scaled screen that
 // picks a larger one) leaves every text readable and every control inside its window.
-#include "DialogBuilder.h"
+#include "ui/DialogBuilder.h"
 
 #include <QDialog>
 #include <QLabel>

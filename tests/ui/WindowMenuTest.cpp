@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The window's menu with the About item, and the About box it opens.
-#include "AboutDlg.h"
 #include "MainWindowFixture.h"
 #include "ModalBox.h"
+#include "ui/AboutDlg.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The Windows file layer on real files of the C: drive: exclusive and unbuffered
 // opening, the causes of failed opens, and the transfers the mailbox makes.
-#include "Mailbox.h"
+#include "device/Mailbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drive letters as kesta-keyboard sees them, with the drives that with-drives maps
 // into the Wine prefix before this program runs (keep the two in step):
 //   K: a volume labelled "Daten-Ü"
@@ -6,9 +7,9 @@
 //   S: a volume labelled "vuzodevodoz"
 // and the prefix's own C: and Z:. A drive that is not ready cannot be made here: Wine
 // reports a drive whose directory is gone as ready, with an empty label.
-#include "DriveDiscovery.h"
-#include "Mailbox.h"
-#include "VolumeEnumeration.h"
+#include "device/DriveDiscovery.h"
+#include "device/Mailbox.h"
+#include "device/VolumeEnumeration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // Windows: Ctrl+C, Ctrl+Break and the console window being closed arrive as console
 // control events, on a thread of their own. A handler that returns TRUE keeps the
 // process alive; the note is read by the tool's thread.
-#include "InterruptHold.h"
+#include "cli/InterruptHold.h"
 
 #include <atomic>
 #include <stdexcept>

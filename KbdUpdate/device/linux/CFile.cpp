@@ -1,6 +1,7 @@
-#include "CFile.h"
+// SPDX-License-Identifier: MIT
+#include "device/CFile.h"
 
-#include "OsErrorText.h"
+#include "device/OsErrorText.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Linux: a logind inhibitor lock. logind hands out a file descriptor and holds off
 // sleep until every copy of it is closed, also when the program dies.
-#include "SleepInhibitor.h"
+#include "device/SleepInhibitor.h"
 
-#include "SystemBus.h"
+#include "device/linux/SystemBus.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,5 @@
-#include "SystemBus.h"
+// SPDX-License-Identifier: MIT
+#include "device/linux/SystemBus.h"
 
 #include <cstdarg>
 

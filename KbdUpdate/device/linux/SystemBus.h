@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The D-Bus system bus through sd-bus, with owners for what sd-bus hands out.
 #pragma once
 

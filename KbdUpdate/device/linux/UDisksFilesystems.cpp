@@ -1,6 +1,7 @@
-#include "UDisksFilesystems.h"
+// SPDX-License-Identifier: MIT
+#include "device/linux/UDisksFilesystems.h"
 
-#include "SystemBus.h"
+#include "device/linux/SystemBus.h"
 
 #include <cstdint>
 #include <string_view>

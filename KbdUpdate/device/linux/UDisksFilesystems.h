@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filesystems UDisks2 knows of, on the system bus. UDisks2 reads every block
 // device as root, so it knows labels that an ordinary user cannot read from the
 // device, and it mounts removable drives for the user at the seat.

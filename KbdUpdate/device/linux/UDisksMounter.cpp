@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Linux: UDisks2 mounts the volume, as the desktop's file manager does. The desktop's
 // policy lets the user at the seat mount removable drives without root, and UDisks2
 // picks the mount point (/media/USER/LABEL) and the options.
-#include "VolumeMounter.h"
+#include "device/VolumeMounter.h"
 
-#include "SystemBus.h"
-#include "UDisksFilesystems.h"
+#include "device/linux/SystemBus.h"
+#include "device/linux/UDisksFilesystems.h"
 
 namespace {
 

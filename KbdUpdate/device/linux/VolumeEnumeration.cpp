@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 // Linux: the mounted filesystems from the mount table (libmount), each label from
 // udev's by-label links where they exist, else from UDisks2, else straight from the
 // block device with libblkid. Only root can read most block devices, so without the
 // link an ordinary user learns the label from UDisks2, which reads them as root.
-#include "VolumeEnumeration.h"
+#include "device/VolumeEnumeration.h"
 
-#include "SystemBus.h"
-#include "UDisksFilesystems.h"
+#include "device/linux/SystemBus.h"
+#include "device/linux/UDisksFilesystems.h"
 
 #include <blkid/blkid.h>
 #include <filesystem>

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: MIT
 // Windows: CreateFileW. Exclusive opening is share mode 0, which the system enforces
 // for every other opener; unbuffered opening is FILE_FLAG_NO_BUFFERING, which needs
 // sector-aligned buffers, offsets and counts (g_command is aligned, and the mailbox
 // moves whole 512-byte blocks at offset 0). A refused link is a reparse point opened
 // as itself (FILE_FLAG_OPEN_REPARSE_POINT) and then turned down.
-#include "CFile.h"
+#include "device/CFile.h"
 
-#include "OsErrorText.h"
-#include "WideText.h"
+#include "device/OsErrorText.h"
+#include "device/windows/WideText.h"
 
 #include <utility>
 #include <windows.h>

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // Windows: the thread's execution state. ES_SYSTEM_REQUIRED keeps the system from
 // sleeping while it is set; ES_CONTINUOUS keeps it set until it is changed again, which
 // the system also does when the thread ends.
-#include "SleepInhibitor.h"
+#include "device/SleepInhibitor.h"
 
 #include <windows.h>
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Windows: the drive letters A to Z in order, each with the label its volume reports.
 // A drive without a volume in it (an empty card reader, a CD drive without a disc) is
 // not ready and passed over; the system must not ask the user to insert a disk while
 // we only look.
-#include "VolumeEnumeration.h"
+#include "device/VolumeEnumeration.h"
 
-#include "WideText.h"
+#include "device/windows/WideText.h"
 
 #include <windows.h>
 

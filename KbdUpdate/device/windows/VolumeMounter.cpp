@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // Windows: there is nothing to mount. A plugged-in volume gets its drive letter from
 // the system by itself, and the drive enumeration sees it as soon as it has one.
-#include "VolumeMounter.h"
+#include "device/VolumeMounter.h"
 
 std::string MountUnmountedVolume(const std::string&) {
     return {};

@@ -1,4 +1,5 @@
-#include "WideText.h"
+// SPDX-License-Identifier: MIT
+#include "device/windows/WideText.h"
 
 #include <windows.h>
 

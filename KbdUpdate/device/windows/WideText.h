@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows: the program's text is UTF-8 everywhere; the system's wide (UTF-16) calls
 // get and give theirs through these two conversions, inside the platform files only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The firmware update from the window against the simulated keyboard: what reaches
 // the keyboard, block for block, and what the window shows afterwards.
 #include "FirmwareImage.h"
@@ -5,7 +6,7 @@
 #include "MainWindowAtTheKeyboard.h"
 #include "UpdateBlocks.h"
 #include "WindowProbe.h"
-#include "resource.h"
+#include "res/resource.h"
 
 #include <QPushButton>
 

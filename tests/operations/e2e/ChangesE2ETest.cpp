@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: MIT
 // Connect, address change and capacity change through the main window's buttons,
 // against the simulated keyboard: what the window shows and exactly what the
 // keyboard received.
-#include "DeviceInfo.h"
 #include "ExpectedBlocks.h"
 #include "MainWindowAtTheKeyboard.h"
 #include "ModalBox.h"
 #include "WindowProbe.h"
-#include "resource.h"
+#include "core/DeviceInfo.h"
+#include "res/resource.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

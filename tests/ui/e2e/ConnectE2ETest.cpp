@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Connect and Disconnect against the simulated keyboard, found by its volume label.
-#include "Connection.h"
-#include "Mailbox.h"
 #include "MainWindowAtTheKeyboard.h"
 #include "ModalBox.h"
 #include "WindowProbe.h"
-#include "resource.h"
+#include "core/Connection.h"
+#include "device/Mailbox.h"
+#include "res/resource.h"
 
 namespace {
 

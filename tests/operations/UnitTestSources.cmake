@@ -1,0 +1,17 @@
+# SPDX-License-Identifier: MIT
+# The operations' unit tests: plain C++ against the keyboard model, built for Linux
+# here and for Windows by tests/windows.
+set(KESTA_OPERATIONS_UNIT_TEST_SOURCES)
+foreach(source
+        CapacityConversionTest.cpp
+        ChangeAddressTest.cpp
+        ChangeBatteryTest.cpp
+        ChangeRun.cpp
+        ChangeRun.h
+        ChangeStartTest.cpp
+        DeviceInfoTest.cpp
+        ModelKeyboardTest.cpp
+        OperationsTest.h
+        WriteModeTest.cpp)
+    list(APPEND KESTA_OPERATIONS_UNIT_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
+endforeach()
