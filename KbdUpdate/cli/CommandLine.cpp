@@ -15,7 +15,7 @@ constexpr char kDescription[] =
     "reads its address, battery capacity and firmware versions, changes the address or the "
     "battery capacity, writes new firmware.";
 
-struct CommandSpec {
+struct CommandDefinition {
     Command command;
     const char* name;
     const char* help;
@@ -23,7 +23,7 @@ struct CommandSpec {
     const char* argumentHelp;
 };
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandDefinition kCommands[] = {
     {Command::list, "list", "List the mounted keyboard volumes: mount point and device.", nullptr,
      nullptr},
     {Command::info, "info", "Read the keyboard's five values.", nullptr, nullptr},
@@ -65,18 +65,19 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                                                            : std::string();
         });
 
-    std::vector<std::pair<CLI::App*, const CommandSpec*>> commands;
-    for (const CommandSpec& spec : kCommands) {
-        CLI::App* sub = app.add_subcommand(spec.name, spec.help);
-        if (spec.argumentName)
-            sub->add_option(spec.argumentName, invocation.argument, spec.argumentHelp)->required();
-        commands.emplace_back(sub, &spec);
+    std::vector<std::pair<CLI::App*, const CommandDefinition*>> commands;
+    for (const CommandDefinition& definition : kCommands) {
+        CLI::App* sub = app.add_subcommand(definition.name, definition.help);
+        if (definition.argumentName)
+            sub->add_option(definition.argumentName, invocation.argument, definition.argumentHelp)
+                ->required();
+        commands.emplace_back(sub, &definition);
     }
 
-    const auto chosen = [&]() -> const CommandSpec* {
-        for (const auto& [sub, spec] : commands)
+    const auto chosen = [&]() -> const CommandDefinition* {
+        for (const auto& [sub, definition] : commands)
             if (sub->parsed())
-                return spec;
+                return definition;
         return nullptr;
     };
 
@@ -89,17 +90,17 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     } catch (const CLI::CallForVersion& version) {
         return {std::nullopt, std::string(version.what()) + '\n'};
     } catch (const CLI::ParseError& error) {
-        const CommandSpec* spec = chosen();
+        const CommandDefinition* definition = chosen();
         throw UsageError(error.what(), invocation.json || AsksForJson(argc, argv),
-                         spec ? spec->name : "");
+                         definition ? definition->name : "");
     }
 
-    const CommandSpec& spec = *chosen();
-    invocation.command = spec.command;
-    invocation.name = spec.name;
+    const CommandDefinition& definition = *chosen();
+    invocation.command = definition.command;
+    invocation.name = definition.name;
     if (app.count("--drive") > 0) {
-        if (spec.command == Command::list)
-            throw UsageError("--drive does not apply to list", invocation.json, spec.name);
+        if (definition.command == Command::list)
+            throw UsageError("--drive does not apply to list", invocation.json, definition.name);
         invocation.drive = drive;
     }
     return {std::move(invocation), {}};
