@@ -12,6 +12,7 @@
 // Needs the simulated keyboard up (scripts/sim-up; DIR is its state directory, by
 // default /run/kesta-keyboard-sim/default) and kesta-keyboard built beside this
 // benchmark (cmake --build BUILD --target kesta-keyboard CliFlashBench).
+#include "PlainFlashLoop.h"
 #include "device/DriveDiscovery.h"
 #include "device/Mailbox.h"
 #include "protocol/CommandBlock.h"
@@ -26,7 +27,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <spawn.h>
 #include <stdexcept>
@@ -137,37 +137,6 @@ void RunTool(const Options& options, const std::string& mountPoint, const std::s
                                  ")");
 }
 
-// The blocks the update sends once the image is in memory, each written at offset 0
-// of the mailbox with O_DIRECT and nothing else.
-void PlainLoop(const std::string& mailboxPath, const FlashImage& image) {
-    const int fd = ::open(mailboxPath.c_str(), O_RDWR | O_DIRECT | O_CLOEXEC);
-    if (fd < 0)
-        throw std::runtime_error("cannot open " + mailboxPath + ": " + std::strerror(errno));
-    const std::unique_ptr<CommandBlock, decltype(&std::free)> block(
-        static_cast<CommandBlock*>(std::aligned_alloc(kBlockAlignment, kBlockAlignment)),
-        &std::free);
-    const auto put = [&] {
-        if (::pwrite(fd, block->bytes.data(), kBlockSize, 0) != kBlockSize)
-            throw std::runtime_error("plain write failed: " + std::string(std::strerror(errno)));
-    };
-    BuildWriteEnable(*block);
-    put();
-    BuildEraseFlash(*block, image.PageCount());
-    put();
-    for (std::uint32_t index = 0; index < image.PageCount(); ++index) {
-        const std::uint16_t page = image.PageSentAt(index);
-        BuildWritePage(*block, page, image.PageData(page));
-        put();
-    }
-    ::close(fd);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 int Run(const Options& options) {
     const std::string root = FindKeyboardDrive();
     if (root.empty())
@@ -191,7 +160,7 @@ int Run(const Options& options) {
     };
     const auto plainSeconds = [&] {
         const std::uintmax_t since = std::filesystem::file_size(trace);
-        PlainLoop(mailboxPath, image);
+        PlainFlashLoopSeconds(mailboxPath, image);
         return TracedSeconds(trace, since);
     };
 

@@ -13,6 +13,7 @@
 // benchmark's build directory) on the machine's disk. With --keyboard it is the
 // VARARIVE.SYS of the keyboard drive that FindKeyboardDrive() finds, e.g. the
 // simulated keyboard brought up by scripts/sim-up. The image is kept in DIR.
+#include "PlainFlashLoop.h"
 #include "core/FirmwareUpdate.h"
 #include "device/CFile.h"
 #include "device/DriveDiscovery.h"
@@ -28,11 +29,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -92,36 +91,6 @@ std::string MailboxPath(const Options& options) {
     return root + kMailboxFileName;
 }
 
-// The baseline: the blocks the update sends after the image is in memory (the
-// write-enable, then, timed, the erase and every page in its order), each written at offset 0 of
-// the mailbox with O_DIRECT and nothing else.
-double PlainLoopSeconds(const std::string& mailboxPath, const FlashImage& image) {
-    const int fd = ::open(mailboxPath.c_str(), O_RDWR | O_DIRECT | O_CLOEXEC);
-    if (fd < 0)
-        throw std::runtime_error("cannot open " + mailboxPath + ": " + std::strerror(errno));
-    const std::unique_ptr<CommandBlock, decltype(&std::free)> block(
-        static_cast<CommandBlock*>(std::aligned_alloc(kBlockAlignment, kBlockAlignment)),
-        &std::free);
-    const auto put = [&] {
-        if (::pwrite(fd, block->bytes.data(), kBlockSize, 0) != kBlockSize)
-            throw std::runtime_error("plain write failed: " + std::string(std::strerror(errno)));
-    };
-
-    BuildWriteEnable(*block);
-    put();
-    const Clock::time_point start = Clock::now();
-    BuildEraseFlash(*block, image.PageCount());
-    put();
-    for (std::uint32_t index = 0; index < image.PageCount(); ++index) {
-        const std::uint16_t page = image.PageSentAt(index);
-        BuildWritePage(*block, page, image.PageData(page));
-        put();
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    ::close(fd);
-    return seconds;
-}
-
 // The main window's report, timing the update from the erase to the last page.
 class TimedReport : public MainWindowReport {
 public:
@@ -146,12 +115,6 @@ double WriteFirmwareSeconds(CKestaKeyboardUpdateDlg& dlg, const std::string& ima
     TimedReport report(dlg);
     UpdateFirmwareFromFile(imagePath, report);
     return report.Seconds();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 int Run(const Options& options) {
@@ -181,9 +144,9 @@ int Run(const Options& options) {
         // Alternate which goes first, so neither always finds the device warmed up.
         if (round % 2) {
             real.push_back(WriteFirmwareSeconds(dlg, imagePath.string()));
-            plain.push_back(PlainLoopSeconds(mailboxPath, image));
+            plain.push_back(PlainFlashLoopSeconds(mailboxPath, image));
         } else {
-            plain.push_back(PlainLoopSeconds(mailboxPath, image));
+            plain.push_back(PlainFlashLoopSeconds(mailboxPath, image));
             real.push_back(WriteFirmwareSeconds(dlg, imagePath.string()));
         }
         std::printf("%-6d %18.3f %22.3f %8.3f\n", round, real.back(), plain.back(),
