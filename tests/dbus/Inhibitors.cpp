@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "Inhibitors.h"
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <systemd/sd-bus.h>
+#include <thread>
 
 namespace {
 
@@ -44,5 +46,16 @@ std::vector<Inhibitor> ListInhibitors() {
     while (Check(sd_bus_message_read(reply.get(), "(ssssuu)", &fields[0], &fields[1], &fields[2],
                                      &fields[3], &uid, &pid)) > 0)
         inhibitors.push_back({fields[0], fields[1], fields[2], fields[3]});
+    return inhibitors;
+}
+
+std::vector<Inhibitor> ListInhibitorsOnceDropsAreSeen() {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    std::vector<Inhibitor> inhibitors = ListInhibitors();
+    while (!inhibitors.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+        inhibitors = ListInhibitors();
+    }
     return inhibitors;
 }

@@ -40,9 +40,13 @@ struct BlockSent {
 class SleepDuringUpdateTest : public NeedsPrivateBus {
 protected:
     // Records every block with logind's inhibitors; `fault` may fail or throw on one.
+    // A block that should go out without the lock gives logind time to see a drop:
+    // the update waits inside this send, so a lock released late still shows.
     void RecordBlocks(std::function<bool(const CommandBlock&)> fault = {}) {
         mailbox.onWrite = [this, fault](const CommandBlock& block) {
-            sent.push_back({CodeOf(block), ListInhibitors()});
+            const std::uint16_t code = CodeOf(block);
+            sent.push_back({code, HoldsTheComputer(code) ? ListInhibitors()
+                                                         : ListInhibitorsOnceDropsAreSeen()});
             return fault ? fault(block) : true;
         };
     }
@@ -84,7 +88,7 @@ TEST_P(HeldWhileWritingTest, FromTheEraseToTheLastPageAndNotAroundThem) {
         EXPECT_EQ(sent[index].held, expected)
             << "block " << index << " (command " << sent[index].code << ")";
     }
-    EXPECT_EQ(ListInhibitors(), std::vector<Inhibitor>{});
+    EXPECT_EQ(ListInhibitorsOnceDropsAreSeen(), std::vector<Inhibitor>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,7 +141,7 @@ TEST_P(ReleasedAfterFailureTest, RightAfterTheFailedBlock) {
     EXPECT_EQ(failed->held, std::vector{Expected("sleep:idle:handle-lid-switch")});
     for (auto after = failed + 1; after != sent.end(); ++after)
         EXPECT_EQ(after->held, std::vector<Inhibitor>{}) << "command " << after->code;
-    EXPECT_EQ(ListInhibitors(), std::vector<Inhibitor>{});
+    EXPECT_EQ(ListInhibitorsOnceDropsAreSeen(), std::vector<Inhibitor>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ReleasedAfterFailureTest,
