@@ -36,6 +36,7 @@ TEST_P(CloseDuringWrite, TakesEffectOnceTheWritingHasEnded) {
     };
     QObject::connect(&dlg, &QDialog::finished, [&] { logWhenClosed = Log(); });
     dlg.hide();
+    boxes.LeaveAlone(dlg);
     QTimer::singleShot(0, &dlg, [this] { ClickChangeFirmware(); });
 
     const int result = dlg.exec();

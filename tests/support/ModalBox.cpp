@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +26,9 @@ ModalBoxSeen Describe(QWidget& box) {
     }
     for (QPushButton* button : box.findChildren<QPushButton*>())
         seen.buttons << button->text();
+    if (auto* menu = qobject_cast<QMenu*>(&box))
+        for (QAction* item : menu->actions())
+            seen.buttons << (item->isSeparator() ? QStringLiteral("-") : item->text());
     return seen;
 }
 
@@ -43,41 +49,59 @@ void Dismiss(QWidget& box) {
 } // namespace
 
 ModalBoxes::ModalBoxes() {
-    m_timer.setInterval(10);
-    connect(&m_timer, &QTimer::timeout, this, &ModalBoxes::Poll);
-    m_timer.start();
+    QApplication::instance()->installEventFilter(this);
 }
 
-ModalBoxes::~ModalBoxes() = default;
+ModalBoxes::~ModalBoxes() {
+    QApplication::instance()->removeEventFilter(this);
+}
 
 void ModalBoxes::Answer(Action action) {
     m_pending.push_back(std::move(action));
 }
 
-bool ModalBoxes::WaitForAll(int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!m_pending.empty() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return m_pending.empty();
+void ModalBoxes::LeaveAlone(const QWidget& window) {
+    m_leftAlone.push_back(&window);
 }
 
-void ModalBoxes::Poll() {
-    QWidget* box = QApplication::activeModalWidget();
-    // A box just answered may still be modal until its exec() returns.
-    if (!box || !box->isVisible() || box == m_lastAnswered)
-        return;
-    m_lastAnswered = box;
-    m_seen.push_back(Describe(*box));
+bool ModalBoxes::WaitForAll(int timeoutMs) {
+    return QTest::qWaitFor([this] { return m_pending.empty(); }, timeoutMs);
+}
+
+bool ModalBoxes::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    const auto taken = std::find(m_taken.begin(), m_taken.end(), widget);
+    // A window shown again (the same dialog run twice) is a new box.
+    if (event->type() == QEvent::Hide && taken != m_taken.end()) {
+        m_taken.erase(taken);
+        return false;
+    }
+    // A dialog is active before it has the focus; the answer, posted now, comes after.
+    const bool modalBox =
+        event->type() == QEvent::WindowActivate && widget->isWindow() && widget->isModal();
+    // A popup menu is never the active window; it takes the keys from when it shows.
+    const bool popupMenu =
+        event->type() == QEvent::Show && qobject_cast<QMenu*>(widget) && widget->isWindow();
+    if ((modalBox || popupMenu) &&
+        std::find(m_leftAlone.begin(), m_leftAlone.end(), widget) == m_leftAlone.end() &&
+        taken == m_taken.end())
+        Take(*widget);
+    return false;
+}
+
+void ModalBoxes::Take(QWidget& box) {
+    m_taken.emplace_back(&box);
+    m_seen.push_back(Describe(box));
     const std::size_t index = m_seen.size() - 1;
     m_seen[index].expected = !m_pending.empty();
     Action action = m_pending.empty() ? Action() : std::move(m_pending.front());
     if (!m_pending.empty())
         m_pending.pop_front();
-    // Answered from an event of its own, so that an answer which opens a nested event
-    // loop does not block this timer.
     QMetaObject::invokeMethod(
         this,
-        [this, index, action = std::move(action), target = QPointer<QWidget>(box)] {
+        [this, index, action = std::move(action), target = QPointer<QWidget>(&box)] {
             if (!target)
                 return;
             m_seen[index].answered = action && action(*target);

@@ -118,7 +118,6 @@ TEST_F(MainWindowStateTest, DriveWithoutAnOpenableMailboxHasNoVisibleEffect) {
         SetVolumes({KeyboardVolume(dir)});
         ModalBoxes boxes;
         Click(IDC_CONNECT);
-        QTest::qWait(50);
         EXPECT_TRUE(boxes.Seen().empty());
         EXPECT_TRUE(Log()->toPlainText().isEmpty());
         ExpectDisconnected();

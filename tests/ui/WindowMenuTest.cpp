@@ -7,45 +7,32 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
-// Opens the window's context menu by a right-click at `where`, records the menu's
-// items ("-" for a separator) and picks the item with the access key `key`.
-QStringList OpenMenuAndPick(QWidget& window, QPoint where, Qt::Key key) {
-    QStringList items;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        poll.stop();
-        for (QAction* action : menu->actions())
-            items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QTest::keyClick(menu, key);
-    });
-    poll.start();
+// Opens the window's context menu by a right-click at `where`.
+void RightClick(QWidget& window, QPoint where) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, where, window.mapToGlobal(where));
     QApplication::sendEvent(&window, &event);
-    return items;
 }
 
 TEST_F(MainWindowTest, RightClickOnTheBackgroundOffersAboutAfterASeparator) {
     ModalBoxes boxes;
+    boxes.Answer(ModalBoxes::PressKey(Qt::Key_A));
     boxes.Answer(ModalBoxes::PressButtonText("OK"));
-    const QStringList items = OpenMenuAndPick(*m_dlg, QPoint(4, 4), Qt::Key_A);
+    RightClick(*m_dlg, QPoint(4, 4));
+
+    ASSERT_EQ(boxes.Seen().size(), 2u);
+    const QStringList items = boxes.Seen()[0].buttons;
+    EXPECT_EQ(boxes.Seen()[0].className, "QMenu");
     ASSERT_GE(items.size(), 2);
     EXPECT_EQ(items[items.size() - 2], "-");
     EXPECT_EQ(items.back(), "&About KestaKeyboardUpdate...");
-
-    ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].className, "CAboutDlg");
-    EXPECT_EQ(boxes.Seen()[0].caption, "About KestaKeyboardUpdate");
+    EXPECT_EQ(boxes.Seen()[1].className, "CAboutDlg");
+    EXPECT_EQ(boxes.Seen()[1].caption, "About KestaKeyboardUpdate");
+    EXPECT_TRUE(boxes.Seen()[1].answered);
     EXPECT_TRUE(m_dlg->isVisible());
 }
 
