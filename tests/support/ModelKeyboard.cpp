@@ -11,6 +11,11 @@ namespace {
 
 ModelKeyboard* g_installed = nullptr;
 
+// What the mailbox file raises when the keyboard's drive has gone.
+[[noreturn]] void ThrowUnplugged() {
+    throw CFileException(CFileException::hardIO, EIO, kMailboxFileName);
+}
+
 } // namespace
 
 bool ModelKeyboardWrite(const CommandBlock& block) {
@@ -36,6 +41,10 @@ ModelKeyboard::~ModelKeyboard() {
 bool ModelKeyboard::Write(const CommandBlock& block) {
     const std::size_t index = m_written.size();
     m_written.push_back(block);
+    if (observeWrite)
+        observeWrite(block);
+    if (throwingWriteIndices.contains(index))
+        ThrowUnplugged();
     if (failingWrites.contains(CodeOf(block)) || failingWriteIndices.contains(index))
         return false;
     m_model.Receive(block);
@@ -47,7 +56,7 @@ bool ModelKeyboard::Read(CommandBlock& block) {
     // The request the read answers: the block written last, taken or not.
     const std::uint16_t code = m_written.empty() ? 0 : CodeOf(m_written.back());
     if (throwingReads.contains(code))
-        throw CFileException(CFileException::hardIO, EIO, kMailboxFileName);
+        ThrowUnplugged();
     if (failingReads.contains(code) || failingReadIndices.contains(index))
         return false;
     block = m_model.Sector();

@@ -2,8 +2,9 @@
 // The simulator's keyboard model in place of the mailbox, for unit tests without a
 // device or a window: it is installed in g_pfnWriteBlock/g_pfnReadBlock, hands every
 // block written to a KeyboardModel and answers every read with the model's sector.
-// Chosen writes and reads can be made to fail, a read can raise a device error, and
-// a reply can be changed on its way back, for what a working keyboard never does.
+// Chosen writes and reads can be made to fail or raise a device error, and a reply can
+// be changed on its way back, for what a working keyboard never does; every write can
+// be watched as it goes out.
 #pragma once
 
 #include "ConnectionStateGuard.h"
@@ -38,6 +39,13 @@ public:
     // A read raises CFileException (hardIO, EIO), as an unplugged drive does, when the
     // command code of the block written last is listed.
     std::set<std::uint16_t> throwingReads;
+    // A write raises the same error, and does not reach the model, when its index among
+    // all writes (from 0) is listed: a drive unplugged in the middle of an update.
+    std::set<std::size_t> throwingWriteIndices;
+    // Called with every block handed to the write routine, before its outcome: the
+    // program waits for the keyboard there, so a test can look at what it shows or holds
+    // while that block goes out (the windows in the page loop, logind's inhibitors).
+    std::function<void(const CommandBlock& block)> observeWrite;
     // Called for every read answered, with the read's index and the code of the block
     // written last: may change the model's reply on its way back (a corrupted sector).
     std::function<void(std::size_t readIndex, std::uint16_t requestCode, CommandBlock& reply)>
