@@ -25,14 +25,13 @@ TEST_P(CloseDuringWrite, TakesEffectOnceTheWritingHasEnded) {
     int pagesSent = 0;
     std::vector<bool> visibleAtPage;
     std::vector<std::string> logWhenClosed;
-    mailbox.onWrite = [&](const CommandBlock& block) {
+    keyboard.observeWrite = [&](const CommandBlock& block) {
         if (CodeOf(block) == CMD_WRITE_PAGE) {
             visibleAtPage.push_back(dlg.isVisible());
             // Delivered by the event processing that follows this page.
             if (++pagesSent == 1)
                 QTimer::singleShot(0, &dlg, [&] { row.request(dlg); });
         }
-        return true;
     };
     QObject::connect(&dlg, &QDialog::finished, [&] { logWhenClosed = Log(); });
     dlg.hide();
@@ -51,7 +50,7 @@ TEST_P(CloseDuringWrite, TakesEffectOnceTheWritingHasEnded) {
         "Writing flash memory finished successfully.",
     };
     EXPECT_EQ(Log(), wholeRun);
-    EXPECT_EQ(mailbox.written.size(), 3 + 4 + RefreshCodes().size());
+    EXPECT_EQ(keyboard.Written().size(), 3 + 4 + RefreshCodes().size());
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(logWhenClosed, wholeRun);
 }

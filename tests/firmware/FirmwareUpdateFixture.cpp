@@ -4,55 +4,18 @@
 #include "res/resource.h"
 #include "ui/ProgressDialog.h"
 
-#include <QLineEdit>
 #include <QProgressBar>
-#include <cstring>
 
-namespace {
-
-// Answers the refresh that ends every flash write like a keyboard would.
-bool AnswerRead(const CommandBlock& request, CommandBlock& reply) {
-    reply.bytes.fill(0);
-    switch (CodeOf(request)) {
-    case CMD_GET_ADDRESS:
-        std::memcpy(reply.bytes.data(), "KB001", 5);
-        return true;
-    case CMD_GET_BATTERY_CAPACITY:
-        reply.bytes[0] = 120;
-        return true;
-    case CMD_GET_MODULE_INFO: {
-        const std::uint16_t selector = GetU16LE(request.bytes, 2);
-        const char* tag = selector == MODULE_MAIN         ? "DEVEDIDED"
-                          : selector == MODULE_BOOTLOADER ? "ORVKBBOOT0"
-                                                          : "ORVKBMSC";
-        std::memcpy(reply.bytes.data() + 64, tag, std::strlen(tag));
-        PutU16LE(reply.bytes, 76, 1);
-        PutU16LE(reply.bytes, 78, 0);
-        PutU16LE(reply.bytes, 80, 12);
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
-FirmwareUpdateTest::FirmwareUpdateTest() {
-    mailbox.onWrite = [this](const CommandBlock& block) { return AcceptBlock(block); };
-    mailbox.onRead = [this](CommandBlock& reply) {
-        return AnswerRead(mailbox.written.back(), reply);
+FirmwareUpdateTest::FirmwareUpdateTest()
+    : keyboard(KeyboardSettings{.mainVersion = ParseVersion(kVersionBefore)}) {
+    keyboard.observeWrite = [this](const CommandBlock& block) {
+        if (CodeOf(block) == CMD_WRITE_PAGE && !firstPage)
+            ObserveFirstPage();
     };
     dlg.show();
-    // As after a Connect: the Change buttons are enabled only while connected.
+    // As after a Connect: the Change buttons are enabled only while connected. The
+    // fields stay empty, so what they show after a run is what its refresh read.
     dlg.GetDlgItem(IDC_CHANGE_FIRMWARE)->setEnabled(true);
-    qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_FW_VERSION))->setText(kVersionBefore);
-}
-
-bool FirmwareUpdateTest::AcceptBlock(const CommandBlock& block) {
-    if (CodeOf(block) == CMD_WRITE_PAGE && !firstPage)
-        ObserveFirstPage();
-    return mailbox.written.size() - 1 != m_failingBlock;
 }
 
 void FirmwareUpdateTest::ObserveFirstPage() {
@@ -75,13 +38,14 @@ void FirmwareUpdateTest::ObserveFirstPage() {
 
 std::vector<std::uint8_t> FirmwareUpdateTest::ChooseImage(std::size_t length) {
     std::vector<std::uint8_t> image = PatternImage(length);
+    WriteModuleHeader(image, kMainModuleTag, ParseVersion(kImageVersion));
     boxes.Answer(ChooseFile(files.Write("firmware.bin", image)));
     return image;
 }
 
 std::vector<std::uint16_t> FirmwareUpdateTest::CodesSent() const {
     std::vector<std::uint16_t> codes;
-    for (const CommandBlock& block : mailbox.written)
+    for (const CommandBlock& block : keyboard.Written())
         codes.push_back(CodeOf(block));
     return codes;
 }

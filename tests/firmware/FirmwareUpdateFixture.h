@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The main window over a scripted mailbox, with what a firmware update test reads
-// back: the blocks sent, the bar, and the windows as the first page went out.
+// The main window over the simulator's keyboard model, with what a firmware update
+// test reads back: the blocks sent, the bar, and the windows as the first page went out.
 #pragma once
 
-#include "FakeMailbox.h"
 #include "ImageFiles.h"
 #include "ModalBox.h"
+#include "ModelKeyboard.h"
 #include "WindowProbe.h"
 #include "res/resource.h"
 #include "ui/KestaKeyboardUpdateDlg.h"
@@ -19,10 +19,10 @@
 
 class CProgressDialog;
 
-// What the fields show before the update (as read at Connect) and what the scripted
-// keyboard reports for its main module afterwards.
+// The main module the keyboard runs before the update, and the one whose header the
+// images chosen carry: the keyboard runs that one once both first pages are in.
 inline constexpr char kVersionBefore[] = "0.9.0";
-inline constexpr char kVersionAfter[] = "1.0.12";
+inline constexpr char kImageVersion[] = "1.0.12";
 
 // How the windows looked when the first page block went out.
 struct FirstPageView {
@@ -41,16 +41,16 @@ protected:
     FirmwareUpdateTest();
 
     void ClickChangeFirmware() { Click(dlg, IDC_CHANGE_FIRMWARE); }
-    // Writes a pattern image of this length and chooses it in the file dialog.
+    // Writes a pattern image of this length (at least a page), its first page starting
+    // with the main module's header of kImageVersion as a real image does, and chooses
+    // it in the file dialog.
     std::vector<std::uint8_t> ChooseImage(std::size_t length);
-    // Makes the write of the block with this index (0 = first block sent) fail.
-    void FailBlock(std::size_t index) { m_failingBlock = index; }
 
     std::vector<std::string> Log() const { return LogMessages(dlg); }
     std::vector<std::uint16_t> CodesSent() const;
     CProgressDialog* ProgressWindow() const;
 
-    FakeMailbox mailbox;
+    ModelKeyboard keyboard;
     ImageFiles files;
     CKestaKeyboardUpdateDlg dlg;
     ModalBoxes boxes;
@@ -59,10 +59,7 @@ protected:
     std::vector<int> barValues;
 
 private:
-    bool AcceptBlock(const CommandBlock& block);
     void ObserveFirstPage();
-
-    std::optional<std::size_t> m_failingBlock;
 };
 
 // The blocks a refresh of the information fields sends, in order.

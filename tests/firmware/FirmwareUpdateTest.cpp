@@ -58,21 +58,21 @@ TEST_P(WritesImage, ErasesForTheImageThenSendsItsPagesWithTheFirstTwoLast) {
     EXPECT_EQ(CodesSent(),
               Concat(Concat({CMD_WRITE_ENABLE, CMD_WRITE_ENABLE, CMD_ERASE_FLASH}, pageCodes),
                      RefreshCodes()));
-    ASSERT_GE(mailbox.written.size(), 3 + row.pages.size());
-    EXPECT_EQ(mailbox.written[1].bytes, mailbox.written[0].bytes);
+    ASSERT_GE(keyboard.Written().size(), 3 + row.pages.size());
+    EXPECT_EQ(keyboard.Written()[1].bytes, keyboard.Written()[0].bytes);
     CommandBlock erase{};
     erase.bytes[0] = CMD_ERASE_FLASH;
     erase.bytes[4] = static_cast<std::uint8_t>(row.pageCount);
-    EXPECT_EQ(mailbox.written[2].bytes, erase.bytes);
+    EXPECT_EQ(keyboard.Written()[2].bytes, erase.bytes);
     for (std::size_t k = 0; k < row.pages.size(); ++k)
-        ExpectPageBlock(mailbox.written[3 + k], row.pages[k], image);
+        ExpectPageBlock(keyboard.Written()[3 + k], row.pages[k], image);
 
     EXPECT_EQ(Log(), kSuccessLog);
     EXPECT_EQ(barValues, row.bar);
     EXPECT_TRUE(dlg.isEnabled());
     EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));
     EXPECT_EQ(ProgressWindow(), nullptr);
-    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionAfter);
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kImageVersion);
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, WritesImage,
@@ -108,10 +108,11 @@ struct RefusedRow {
 
 class RefusesImage : public FirmwareUpdateTest, public ::testing::WithParamInterface<RefusedRow> {};
 
-// A refused image ends like every other update: the fields are read again.
+// A refused image ends like every other update: the fields are read again, and show
+// the main module the keyboard still runs. Some of these are too short for a header.
 TEST_P(RefusesImage, BeforeAnythingIsErased) {
     const RefusedRow& row = GetParam();
-    ChooseImage(row.length);
+    boxes.Answer(ChooseFile(files.Write("firmware.bin", PatternImage(row.length))));
 
     ClickChangeFirmware();
 
@@ -119,7 +120,7 @@ TEST_P(RefusesImage, BeforeAnythingIsErased) {
     EXPECT_EQ(Log(), (std::vector<std::string>{kOpened, row.error}));
     EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));
     EXPECT_TRUE(dlg.isEnabled());
-    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionAfter);
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,16 +144,16 @@ INSTANTIATE_TEST_SUITE_P(
 // to fail so that the test need not send all 65,535 of them.
 TEST_F(FirmwareUpdateTest, ImageOfTheMostPagesIsErasedWithThatPageCount) {
     ChooseImage(std::size_t{65535} * 256);
-    FailBlock(3);
+    keyboard.failingWriteIndices = {3};
 
     ClickChangeFirmware();
 
     EXPECT_EQ(CodesSent(),
               Concat({CMD_WRITE_ENABLE, CMD_WRITE_ENABLE, CMD_ERASE_FLASH, CMD_WRITE_PAGE},
                      RefreshCodes()));
-    ASSERT_GE(mailbox.written.size(), 3u);
-    EXPECT_EQ(GetU16LE(mailbox.written[2].bytes, 4), 65535);
-    EXPECT_EQ(PageNumbersSent(mailbox.written), std::vector<std::uint16_t>{2});
+    ASSERT_GE(keyboard.Written().size(), 3u);
+    EXPECT_EQ(GetU16LE(keyboard.Written()[2].bytes, 4), 65535);
+    EXPECT_EQ(PageNumbersSent(keyboard.Written()), std::vector<std::uint16_t>{2});
     EXPECT_EQ(Log(), (std::vector<std::string>{kOpened, "Flash erase started.",
                                                "Flash erase finished successfully.",
                                                "Writing flash memory started.",
@@ -173,17 +174,17 @@ class StopsAfterFailure : public FirmwareUpdateTest,
 TEST_P(StopsAfterFailure, SendsNothingMoreAndReadsTheFieldsAgain) {
     const FailureRow& row = GetParam();
     ChooseImage(1000);
-    FailBlock(row.failingBlock);
+    keyboard.failingWriteIndices = {row.failingBlock};
 
     ClickChangeFirmware();
 
     EXPECT_EQ(CodesSent(), Concat(row.codesBeforeRefresh, RefreshCodes()));
-    EXPECT_EQ(PageNumbersSent(mailbox.written), row.pagesSent);
+    EXPECT_EQ(PageNumbersSent(keyboard.Written()), row.pagesSent);
     EXPECT_EQ(Log(), row.log);
     EXPECT_TRUE(dlg.isEnabled());
     EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));
     EXPECT_EQ(ProgressWindow(), nullptr);
-    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionAfter);
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareUpdateTest, WriteModeRefusedShowsTheErrorThenLogsIt) {
-    FailBlock(0);
+    keyboard.failingWriteIndices = {0};
     std::vector<std::string> logWhileBoxOpen;
     boxes.Answer([&](QWidget& box) {
         logWhileBoxOpen = Log();
@@ -366,7 +367,7 @@ TEST_F(FirmwareUpdateTest, ImageThatReadsShorterThanItsLengthIsRefusedBeforeTheE
     EXPECT_EQ(Log(), (std::vector<std::string>{kOpened, "ERROR! Failed to read file!"}));
     EXPECT_EQ(CodesSent(), Concat({CMD_WRITE_ENABLE}, RefreshCodes()));
     EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));
-    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionAfter);
+    EXPECT_EQ(FieldText(dlg, IDC_FW_VERSION), kVersionBefore);
 }
 
 } // namespace
