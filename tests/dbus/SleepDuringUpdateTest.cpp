@@ -2,8 +2,8 @@
 // The computer is kept awake from the erase to the last page of a firmware update: a
 // logind inhibitor, asked of a mock logind on a private bus as each block goes out.
 
-#include "FakeMailbox.h"
 #include "Inhibitors.h"
+#include "ModelKeyboard.h"
 #include "NeedsPrivateBus.h"
 #include "RecordingReport.h"
 #include "ScopedEnvironment.h"
@@ -11,20 +11,21 @@
 #include "device/CFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <functional>
+#include <span>
+#include <vector>
 
 namespace {
 
 constexpr char kLogind[] = "org.freedesktop.login1";
 constexpr std::uint16_t kPages = 5;
+constexpr std::uint8_t kImageByte = 0xA5;
 
 Inhibitor Expected(const char* what) {
     return {what, "Kesta Keyboard Update", "Writing keyboard firmware", "block"};
 }
 
 ImageLoad Image() {
-    return {FlashImage(std::vector<std::uint8_t>(kPages * kPageSize, 0xA5)), {}};
+    return {FlashImage(std::vector<std::uint8_t>(kPages * kPageSize, kImageByte)), {}};
 }
 
 bool HoldsTheComputer(std::uint16_t code) {
@@ -39,19 +40,18 @@ struct BlockSent {
 
 class SleepDuringUpdateTest : public NeedsPrivateBus {
 protected:
-    // Records every block with logind's inhibitors; `fault` may fail or throw on one.
-    // A block that should go out without the lock gives logind time to see a drop:
-    // the update waits inside this send, so a lock released late still shows.
-    void RecordBlocks(std::function<bool(const CommandBlock&)> fault = {}) {
-        mailbox.onWrite = [this, fault](const CommandBlock& block) {
+    // Records every block with logind's inhibitors. A block that should go out without
+    // the lock gives logind time to see a drop: the update waits inside this send, so a
+    // lock released late still shows.
+    void RecordBlocks() {
+        keyboard.observeWrite = [this](const CommandBlock& block) {
             const std::uint16_t code = CodeOf(block);
             sent.push_back({code, HoldsTheComputer(code) ? ListInhibitors()
                                                          : ListInhibitorsOnceDropsAreSeen()});
-            return fault ? fault(block) : true;
         };
     }
 
-    FakeMailbox mailbox;
+    ModelKeyboard keyboard;
     RecordingReport report;
     std::vector<BlockSent> sent;
 };
@@ -101,9 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct FaultCase {
     const char* name;
-    std::uint16_t failingCode;
-    int occurrence; // the occurrence-th block with that code (from 1) fails
-    bool throws;    // as an unplugged drive's write does, instead of returning false
+    std::size_t failingBlock; // among all blocks written, from 0: the write-enable, the
+                              // erase, then the pages
+    std::uint16_t code;       // the failing block's command
+    bool throws;              // as an unplugged drive's write does, instead of returning false
 };
 
 void PrintTo(const FaultCase& fault, std::ostream* out) {
@@ -114,30 +115,22 @@ class ReleasedAfterFailureTest : public SleepDuringUpdateTest,
                                  public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(ReleasedAfterFailureTest, RightAfterTheFailedBlock) {
+    const FaultCase& fault = GetParam();
     bus->StartMock(kLogind, "logind");
-    int seen = 0;
-    RecordBlocks([&seen](const CommandBlock& block) {
-        if (CodeOf(block) != GetParam().failingCode || ++seen != GetParam().occurrence)
-            return true;
-        if (GetParam().throws)
-            throw CFileException(CFileException::hardIO, EIO, "VARARIVE.SYS");
-        return false;
-    });
+    RecordBlocks();
+    (fault.throws ? keyboard.throwingWriteIndices
+                  : keyboard.failingWriteIndices) = {fault.failingBlock};
 
-    if (GetParam().throws)
+    if (fault.throws)
         EXPECT_THROW(WriteFirmware(Image(), report), CFileException);
     else
         WriteFirmware(Image(), report);
 
-    ASSERT_EQ(seen, GetParam().occurrence);
+    ASSERT_GT(sent.size(), fault.failingBlock);
+    const auto failed = sent.begin() + static_cast<std::ptrdiff_t>(fault.failingBlock);
+    ASSERT_EQ(failed->code, fault.code);
     // The failed block went out under the lock; whatever follows it (the refresh of
     // the fields) without.
-    auto failed = sent.begin();
-    for (int count = 0;; ++failed) {
-        count += failed->code == GetParam().failingCode;
-        if (count == GetParam().occurrence)
-            break;
-    }
     EXPECT_EQ(failed->held, std::vector{Expected("sleep:idle:handle-lid-switch")});
     for (auto after = failed + 1; after != sent.end(); ++after)
         EXPECT_EQ(after->held, std::vector<Inhibitor>{}) << "command " << after->code;
@@ -145,11 +138,11 @@ TEST_P(ReleasedAfterFailureTest, RightAfterTheFailedBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ReleasedAfterFailureTest,
-                         ::testing::Values(FaultCase{"EraseFails", CMD_ERASE_FLASH, 1, false},
-                                           FaultCase{"ThirdPageFails", CMD_WRITE_PAGE, 3, false},
-                                           FaultCase{"LastPageFails", CMD_WRITE_PAGE, kPages,
+                         ::testing::Values(FaultCase{"EraseFails", 1, CMD_ERASE_FLASH, false},
+                                           FaultCase{"ThirdPageFails", 4, CMD_WRITE_PAGE, false},
+                                           FaultCase{"LastPageFails", 1 + kPages, CMD_WRITE_PAGE,
                                                      false},
-                                           FaultCase{"ThirdPageThrows", CMD_WRITE_PAGE, 3, true}),
+                                           FaultCase{"ThirdPageThrows", 4, CMD_WRITE_PAGE, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Whether the mock's log shows a call of Inhibit ("<time> Inhibit <arguments>").
@@ -170,9 +163,12 @@ TEST_F(SleepDuringUpdateTest, NoneForARefusedImage) {
 
 // Without logind the update is what it always was: every page written, the same lines.
 void ExpectTheWholeUpdate() {
-    FakeMailbox mailbox;
+    const ModelKeyboard keyboard;
     RecordingReport report;
     WriteFirmware(Image(), report);
+    const std::span<const std::uint8_t> flash = keyboard.Model().Flash();
+    EXPECT_EQ(std::vector(flash.begin(), flash.end()),
+              std::vector<std::uint8_t>(kPages * kPageSize, kImageByte));
     ASSERT_GE(report.log.size(), 4u);
     EXPECT_EQ(std::vector(report.log.begin(), report.log.begin() + 4),
               (std::vector<std::string>{
