@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "protocol/CommandBlock.h"
-#include "FakeMailbox.h"
+#include "ModelKeyboard.h"
 #include "WriteEnableKey.h"
 
 #include <gtest/gtest.h>
@@ -189,17 +189,18 @@ TEST(Replies, AddressAndCapacityAreTakenFromTheStartOfTheBlock) {
 }
 
 TEST(SendWriteEnable, BuildsTheBlockInTheSharedBufferAndReportsTheWrite) {
-    FakeMailbox mailbox;
+    ModelKeyboard keyboard;
+    keyboard.failingWriteIndices = {1};
     g_command.bytes.fill(0xAA);
     EXPECT_EQ(SendWriteEnable(), 0);
-    mailbox.onWrite = [](const CommandBlock&) { return false; };
+    EXPECT_TRUE(keyboard.Model().InWriteMode());
     EXPECT_EQ(SendWriteEnable(), 1);
 
-    ASSERT_EQ(mailbox.written.size(), 2u);
+    ASSERT_EQ(keyboard.Written().size(), 2u);
     CommandBlock expected;
     BuildWriteEnable(expected);
-    EXPECT_EQ(mailbox.written[0].bytes, expected.bytes);
-    EXPECT_EQ(mailbox.reads, 0);
+    EXPECT_EQ(keyboard.Written()[0].bytes, expected.bytes);
+    EXPECT_EQ(keyboard.Reads(), 0u);
 }
 
 } // namespace
