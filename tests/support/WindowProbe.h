@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Reading and driving the main window the way a user would, for the tests with the
-// scripted mailbox and with the simulated keyboard alike.
+// keyboard model and with the simulated keyboard alike.
 #pragma once
 
 #include "ModalBox.h"
