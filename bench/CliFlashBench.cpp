@@ -12,11 +12,12 @@
 // Needs the simulated keyboard up (scripts/sim-up; DIR is its state directory, by
 // default /run/kesta-keyboard-sim/default) and kesta-keyboard built beside this
 // benchmark (cmake --build BUILD --target kesta-keyboard CliFlashBench).
+#include "BenchImage.h"
 #include "PlainFlashLoop.h"
+#include "Trace.h"
 #include "device/DriveDiscovery.h"
 #include "device/Mailbox.h"
 #include "protocol/CommandBlock.h"
-#include "protocol/FirmwareModules.h"
 #include "protocol/FlashImage.h"
 
 #include <algorithm>
@@ -26,12 +27,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -39,10 +38,6 @@
 extern char** environ;
 
 namespace {
-
-// The trace's record: a 16-byte header (sequence, kind, zero, errno, nanoseconds since
-// the simulator started), then the block (sim/Trace.h).
-constexpr std::size_t kRecordSize = 16 + kBlockSize;
 
 struct Options {
     int rounds = 3;
@@ -68,45 +63,17 @@ Options ParseOptions(int argc, char* argv[]) {
     return options;
 }
 
-// The first page is laid out like the main module's info reply, so that the version
-// read after the writing succeeds and the tool ends with success.
-std::vector<std::uint8_t> MakeImage() {
-    std::vector<std::uint8_t> bytes(kMaxImageBytes);
-    for (std::size_t k = kPageSize; k < bytes.size(); ++k)
-        bytes[k] = static_cast<std::uint8_t>(k * 7 + k / kPageSize);
-    const std::string_view tag = kFirmwareModules[0].expectedTag;
-    std::ranges::copy(tag, bytes.begin() + ReplyOffset::kModuleTag);
-    bytes[ReplyOffset::kModuleVersion] = 1;
-    return bytes;
-}
-
-void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + path.string());
-}
-
-// Seconds from the erase to the last page the keyboard took, from the trace records
-// written since the file had `since` bytes.
-double TracedSeconds(const std::filesystem::path& trace, std::uintmax_t since) {
-    std::ifstream in(trace, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(since));
+// Seconds from the erase to the last page the keyboard took, in the trace records
+// from the firstRecord-th on.
+double TracedSeconds(const std::filesystem::path& trace, std::size_t firstRecord) {
     std::optional<std::uint64_t> erase, lastPage;
-    std::vector<std::uint8_t> record(kRecordSize);
-    while (in.read(reinterpret_cast<char*>(record.data()), kRecordSize)) {
-        const bool takenWrite = record[4] == 'W' && record[6] == 0 && record[7] == 0;
-        if (!takenWrite)
+    for (const TraceRecord& record : ReadTrace(trace, firstRecord)) {
+        if (record.kind != TraceKind::write || record.error != 0)
             continue;
-        std::uint64_t nanoseconds = 0;
-        for (int b = 7; b >= 0; --b)
-            nanoseconds = nanoseconds << 8 | record[8 + b];
-        const std::uint16_t code = static_cast<std::uint16_t>(record[16] | record[17] << 8);
-        if (code == CMD_ERASE_FLASH && !erase)
-            erase = nanoseconds;
-        else if (code == CMD_WRITE_PAGE)
-            lastPage = nanoseconds;
+        if (CodeOf(record.block) == CMD_ERASE_FLASH && !erase)
+            erase = record.nanoseconds;
+        else if (CodeOf(record.block) == CMD_WRITE_PAGE)
+            lastPage = record.nanoseconds;
     }
     if (!erase || !lastPage)
         throw std::runtime_error("the trace shows no erase and pages of this run");
@@ -147,19 +114,19 @@ int Run(const Options& options) {
     if (!std::filesystem::exists(trace))
         throw std::runtime_error("no trace at " + trace.string() + " (see --state-dir)");
 
-    const std::vector<std::uint8_t> bytes = MakeImage();
+    const std::vector<std::uint8_t> bytes = BenchImage();
     const std::filesystem::path imagePath =
         std::filesystem::path(KESTA_BENCH_DIR) / "cli-flash-bench-image.bin";
-    WriteFile(imagePath, bytes);
+    WriteBenchFile(imagePath, bytes);
     const FlashImage image(bytes);
 
     const auto cliSeconds = [&] {
-        const std::uintmax_t since = std::filesystem::file_size(trace);
+        const std::size_t since = std::filesystem::file_size(trace) / kTraceRecordSize;
         RunTool(options, mountPoint, imagePath.string());
         return TracedSeconds(trace, since);
     };
     const auto plainSeconds = [&] {
-        const std::uintmax_t since = std::filesystem::file_size(trace);
+        const std::size_t since = std::filesystem::file_size(trace) / kTraceRecordSize;
         PlainFlashLoopSeconds(mailboxPath, image);
         return TracedSeconds(trace, since);
     };

@@ -13,6 +13,7 @@
 // benchmark's build directory) on the machine's disk. With --keyboard it is the
 // VARARIVE.SYS of the keyboard drive that FindKeyboardDrive() finds, e.g. the
 // simulated keyboard brought up by scripts/sim-up. The image is kept in DIR.
+#include "BenchImage.h"
 #include "PlainFlashLoop.h"
 #include "core/FirmwareUpdate.h"
 #include "device/CFile.h"
@@ -31,7 +32,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -63,26 +63,11 @@ Options ParseOptions(int argc, char* argv[]) {
     return options;
 }
 
-std::vector<std::uint8_t> MakeImage() {
-    std::vector<std::uint8_t> bytes(kMaxImageBytes);
-    for (std::size_t k = 0; k < bytes.size(); ++k)
-        bytes[k] = static_cast<std::uint8_t>(k * 7 + k / kPageSize);
-    return bytes;
-}
-
-void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + path.string());
-}
-
 std::string MailboxPath(const Options& options) {
     if (!options.keyboard) {
         const std::filesystem::path path = options.dir / kMailboxFileName;
         if (!std::filesystem::exists(path))
-            WriteFile(path, std::vector<std::uint8_t>(4096));
+            WriteBenchFile(path, std::vector<std::uint8_t>(4096));
         return path.string();
     }
     const std::string root = FindKeyboardDrive();
@@ -118,9 +103,9 @@ double WriteFirmwareSeconds(CKestaKeyboardUpdateDlg& dlg, const std::string& ima
 }
 
 int Run(const Options& options) {
-    const std::vector<std::uint8_t> bytes = MakeImage();
+    const std::vector<std::uint8_t> bytes = BenchImage();
     const std::filesystem::path imagePath = options.dir / "flash-bench-image.bin";
-    WriteFile(imagePath, bytes);
+    WriteBenchFile(imagePath, bytes);
     const FlashImage image(bytes);
     const std::string mailboxPath = MailboxPath(options);
 

@@ -54,9 +54,9 @@ void TraceWriter::Append(TraceKind kind, int error, const CommandBlock& block) {
         throw std::system_error(errno, std::generic_category(), "cannot append to the trace");
 }
 
-std::vector<TraceRecord> ReadTrace(const std::filesystem::path& path) {
+std::vector<TraceRecord> ReadTrace(const std::filesystem::path& path, std::size_t firstRecord) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!file || !file.seekg(static_cast<std::streamoff>(firstRecord * kTraceRecordSize)))
         throw std::runtime_error("cannot open the trace " + path.string());
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};

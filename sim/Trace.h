@@ -47,8 +47,10 @@ private:
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
 };
 
+// The records from the firstRecord-th on (from 0): a reader that noted the trace's
+// record count before a run reads only that run's records.
 // Throws std::runtime_error when the file cannot be read or ends inside a record.
-std::vector<TraceRecord> ReadTrace(const std::filesystem::path& path);
+std::vector<TraceRecord> ReadTrace(const std::filesystem::path& path, std::size_t firstRecord = 0);
 
 // The blocks the keyboard took (successful writes), in order.
 std::vector<CommandBlock> ReceivedBlocks(const std::vector<TraceRecord>& records);

@@ -69,6 +69,21 @@ TEST(Trace, ClearedFileStartsAgainAtItsBeginning) {
     EXPECT_EQ(records[0].sequence, 1u) << "the sequence runs on across a clear";
 }
 
+// What a reader that noted the record count before a run gets: that run's records only.
+TEST(Trace, ReadsFromAGivenRecordOn) {
+    TempDir dir;
+    const auto path = dir / "trace";
+    TraceWriter writer(path);
+    for (std::uint8_t fill = 1; fill <= 3; ++fill)
+        writer.Append(TraceKind::write, 0, Filled(fill));
+    const auto records = ReadTrace(path, 1);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].sequence, 1u);
+    EXPECT_EQ(records[0].block.bytes, Filled(2).bytes);
+    EXPECT_EQ(records[1].block.bytes, Filled(3).bytes);
+    EXPECT_TRUE(ReadTrace(path, 3).empty());
+}
+
 TEST(Trace, RejectsAFileThatEndsInsideARecord) {
     TempDir dir;
     const auto path = dir / "trace";
