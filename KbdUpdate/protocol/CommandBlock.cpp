@@ -49,7 +49,9 @@ void BuildEraseFlash(CommandBlock& block, std::uint16_t pageCount) {
 void BuildWritePage(CommandBlock& block, std::uint16_t pageNumber, const Page& data) {
     StartBlock(block, CMD_WRITE_PAGE);
     PutU16LE(block.bytes, BlockOffset::kPageNumber, pageNumber);
-    std::ranges::copy(data, block.bytes.begin() + BlockOffset::kPageData);
+    // std::copy rather than std::ranges::copy: GCC 12 makes the latter a byte loop here,
+    // and this runs for every page of an update.
+    std::copy(data.begin(), data.end(), block.bytes.begin() + BlockOffset::kPageData);
 }
 
 void BuildGetModuleInfo(CommandBlock& block, std::uint16_t selector) {
