@@ -2,7 +2,7 @@
 // The Change buttons' window part: the input box with its prompt and the cached
 // value, cancelling, and the message boxes and log lines of a change painted in the
 // order the core reports them. The changes themselves are tested without a window in
-// tests/operations.
+// tests/core.
 #include "ExpectedBlocks.h"
 #include "MainWindowFixture.h"
 #include "ModalBox.h"

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-# The operations' unit tests: plain C++ against the keyboard model, built for Linux
+# The core's unit tests: plain C++ against the keyboard model, built for Linux
 # here and for Windows by tests/windows.
-set(KESTA_OPERATIONS_UNIT_TEST_SOURCES)
+set(KESTA_CORE_UNIT_TEST_SOURCES)
 foreach(source
         CapacityConversionTest.cpp
         ChangeAddressTest.cpp
@@ -13,5 +13,5 @@ foreach(source
         ModelKeyboardTest.cpp
         OperationsTest.h
         WriteModeTest.cpp)
-    list(APPEND KESTA_OPERATIONS_UNIT_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
+    list(APPEND KESTA_CORE_UNIT_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
