@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: MIT
+#include "win32/AppIcon.h"
+
+HICON LoadAppIcon() {
+    return LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+}

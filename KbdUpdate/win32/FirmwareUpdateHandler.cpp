@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// The Change button beside "Firmware version:": switches the keyboard to write mode,
+// asks for the image file and has the core write it. A request to close the window
+// meanwhile waits for the end.
+#include "win32/KestaKeyboardUpdateDlg.h"
+
+#include "core/FirmwareUpdate.h"
+#include "core/WriteMode.h"
+#include "device/windows/WideText.h"
+
+#include <commdlg.h>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// Room for the longest path Windows knows.
+constexpr std::size_t kPathCapacity = 32768;
+
+// The chosen file's full path, in the file layer's encoding, or nothing when the user
+// cancelled. Throws when the dialog itself fails.
+std::optional<std::string> AskForImagePath(HWND owner) {
+    std::wstring path(kPathCapacity, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    // Pairs of shown text and pattern: "*.bin" first, then every file.
+    dialog.lpstrFilter = L"*.bin\0*.bin\0*.*\0*.*\0";
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    // A typed name of a file that is not there is accepted and then fails to open,
+    // which the log reports with the path.
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameW(&dialog)) {
+        if (const DWORD error = CommDlgExtendedError())
+            throw std::runtime_error("The file dialog failed (error " + std::to_string(error) +
+                                     ").");
+        return std::nullopt;
+    }
+    path.resize(path.find(L'\0'));
+    // The file layer opens paths given in UTF-8, whatever the ANSI code page.
+    return Utf8FromWide(path);
+}
+
+} // namespace
+
+void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
+    if (!SwitchToWriteMode(m_report))
+        return;
+    const std::optional<std::string> path = AskForImagePath(m_hWnd);
+    if (!path)
+        return;
+
+    // A request to close the window waits for the end of the run, so that the writing
+    // is never cut short and the log shows the whole run.
+    struct CloseWaits {
+        explicit CloseWaits(CKestaKeyboardUpdateDlg& window) : dlg(window) {
+            dlg.m_bWritingFlash = true;
+        }
+        ~CloseWaits() {
+            dlg.m_bWritingFlash = false;
+            if (std::exchange(dlg.m_bCloseDeferred, false))
+                dlg.Done(dlg.m_deferredResult);
+        }
+        CKestaKeyboardUpdateDlg& dlg;
+    } closeWaits(*this);
+    UpdateFirmwareFromFile(*path, m_report);
+}
+
+void CKestaKeyboardUpdateDlg::Done(INT_PTR result) {
+    if (m_bWritingFlash) {
+        m_bCloseDeferred = true;
+        m_deferredResult = result;
+        return;
+    }
+    EndDialog(result);
+}

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#include "win32/InputBox.h"
+
+#include "win32/AnsiText.h"
+
+namespace {
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+} // namespace
+
+CInputBox::CInputBox(const std::string& caption, const std::string& prompt,
+                     const std::string& value)
+    : Dialog(kInputBoxTemplate), m_strCaption(caption), m_strPrompt(prompt), m_strValue(value) {}
+
+BOOL CInputBox::OnInitDialog() {
+    // The controls take zero-terminated strings: a zero byte ends each text.
+    SetDlgItemTextW(m_hWnd, IDC_VALUE, WideFromAnsi(m_strValue.c_str()).c_str());
+    SetWindowTextW(m_hWnd, WideFromAnsi(m_strCaption.c_str()).c_str());
+    SetDlgItemTextW(m_hWnd, IDC_PROMPT, WideFromAnsi(m_strPrompt.c_str()).c_str());
+    // The focus goes to the first tab stop, OK, so Enter confirms the value as shown.
+    return TRUE;
+}
+
+void CInputBox::OnCommand(int id, int notifyCode) {
+    // The keyboard gets the entry as the ANSI code page's bytes, and its length is
+    // counted in them.
+    if (id == IDOK)
+        m_strValue = AnsiFromWide(WindowText(GetDlgItem(IDC_VALUE)));
+    Dialog::OnCommand(id, notifyCode);
+}

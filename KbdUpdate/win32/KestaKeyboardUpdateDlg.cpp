@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+#include "win32/KestaKeyboardUpdateDlg.h"
+
+#include "core/Changes.h"
+#include "core/Connection.h"
+#include "res/StringTable.h"
+#include "win32/AboutDlg.h"
+#include "win32/AnsiText.h"
+#include "win32/AppIcon.h"
+#include "win32/InputBox.h"
+
+CKestaKeyboardUpdateDlg::CKestaKeyboardUpdateDlg()
+    : Dialog(kMainWindowTemplate), m_hIcon(LoadAppIcon()) {}
+
+BOOL CKestaKeyboardUpdateDlg::OnInitDialog() {
+    // The log keeps every line: an edit control holds 32K characters unless told
+    // otherwise.
+    SendMessageW(GetDlgItem(IDC_LOG), EM_SETLIMITTEXT, 0, 0);
+    if (HMENU systemMenu = GetSystemMenu(m_hWnd, FALSE)) {
+        const std::string aboutText = LoadResourceString(IDS_ABOUTBOX);
+        if (!aboutText.empty()) {
+            AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, WideFromAnsi(aboutText).c_str());
+        }
+    }
+    SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    // The focus goes to the first tab stop, Connect.
+    return TRUE;
+}
+
+void CKestaKeyboardUpdateDlg::OnCommand(int id, int notifyCode) {
+    switch (id) {
+    case IDOK:
+    case IDCANCEL:
+        Done(id);
+        return;
+    case IDC_CONNECT:
+    case IDC_CHANGE_ADDRESS:
+    case IDC_CHANGE_BATTERY:
+    case IDC_CHANGE_FIRMWARE:
+        break;
+    default:
+        return;
+    }
+    if (notifyCode != BN_CLICKED)
+        return;
+    if (id == IDC_CONNECT)
+        OnBnClickedConnect();
+    else if (id == IDC_CHANGE_ADDRESS)
+        OnBnClickedChangeAddress();
+    else if (id == IDC_CHANGE_BATTERY)
+        OnBnClickedChangeBattery();
+    else
+        OnBnClickedChangeFirmware();
+}
+
+std::optional<INT_PTR> CKestaKeyboardUpdateDlg::OnMessage(UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_SYSCOMMAND:
+        return OnSysCommand(static_cast<UINT>(wParam)) ? std::optional<INT_PTR>(0) : std::nullopt;
+    case WM_PAINT:
+        return OnPaint() ? std::optional<INT_PTR>(0) : std::nullopt;
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<INT_PTR>(m_hIcon);
+    case DM_GETDEFID:
+        // No button is the default: Enter outside a button is OK and ends the window,
+        // and a button clicked before does not become Enter's target.
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The About item; every other command of the system menu is the system's.
+bool CKestaKeyboardUpdateDlg::OnSysCommand(UINT id) {
+    if ((id & 0xFFF0) != IDM_ABOUTBOX)
+        return false;
+    CAboutDlg about;
+    about.DoModal(m_hWnd);
+    return true;
+}
+
+// The minimised window shows the icon, centred; otherwise the system paints.
+bool CKestaKeyboardUpdateDlg::OnPaint() {
+    if (!IsIconic(m_hWnd))
+        return false;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_hWnd, &paint);
+    SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    const int cxIcon = GetSystemMetrics(SM_CXICON);
+    const int cyIcon = GetSystemMetrics(SM_CYICON);
+    RECT client;
+    GetClientRect(m_hWnd, &client);
+    const int x = (client.right - client.left - cxIcon + 1) / 2;
+    const int y = (client.bottom - client.top - cyIcon + 1) / 2;
+    if (m_hIcon)
+        DrawIcon(dc, x, y, m_hIcon);
+    EndPaint(m_hWnd, &paint);
+    return true;
+}
+
+void CKestaKeyboardUpdateDlg::OnBnClickedConnect() {
+    OnConnect(m_report);
+}
+
+void CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress() {
+    CInputBox box("Enter value", "Address (5 characters):", AddressEntryFromCache());
+    if (box.DoModal(m_hWnd) == IDOK)
+        ChangeAddress(box.GetValue(), m_report);
+}
+
+void CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery() {
+    CInputBox box("Enter value", "Capacity (10 - 2550) [mAh]:", CapacityEntryFromCache());
+    if (box.DoModal(m_hWnd) == IDOK)
+        ChangeBatteryCapacity(box.GetValue(), m_report);
+}

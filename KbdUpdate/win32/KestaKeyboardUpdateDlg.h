@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// The main window (IDD_KEYBOARDUPDATE_DIALOG): Connect/Disconnect, the keyboard's
+// information, the three Change buttons and the activity log. It runs modally; the
+// program ends when it closes.
+#pragma once
+
+#include "win32/Dialog.h"
+#include "win32/MainWindowReport.h"
+
+#include <ctime>
+#include <string>
+
+class CKestaKeyboardUpdateDlg : public Dialog {
+public:
+    CKestaKeyboardUpdateDlg();
+
+    // Button handlers.
+    void OnBnClickedConnect();
+    void OnBnClickedChangeAddress();
+    void OnBnClickedChangeBattery();
+    void OnBnClickedChangeFirmware();
+
+    // Appends one time-stamped line to the activity log. The message is 8-bit text.
+    void AddLog(const std::string& message);
+
+    // The clock AddLog stamps its lines with; tests install a fixed one.
+    using LogClock = std::time_t (*)();
+    void SetLogClock(LogClock clock) { m_logClock = clock; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnCommand(int id, int notifyCode) override;
+    std::optional<INT_PTR> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool OnSysCommand(UINT id);
+    bool OnPaint();
+
+    HICON m_hIcon;
+    LogClock m_logClock = nullptr;
+    // What the keyboard operations report is shown through it.
+    MainWindowReport m_report{*this};
+
+    // Firmware update (FirmwareUpdateHandler.cpp): a request to close the window while
+    // the flash is written waits until the writing has ended.
+    void Done(INT_PTR result);
+    bool m_bWritingFlash = false;
+    bool m_bCloseDeferred = false;
+    INT_PTR m_deferredResult = 0;
+};

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// The main window's side of the keyboard operations: it paints what they report, in
+// the order they report it, and keeps the progress window while the pages are written.
+#pragma once
+
+#include "core/OperationReport.h"
+
+#include <memory>
+
+class CKestaKeyboardUpdateDlg;
+class CProgressDialog;
+
+class MainWindowReport : public OperationReport {
+public:
+    explicit MainWindowReport(CKestaKeyboardUpdateDlg& window);
+    ~MainWindowReport() override;
+
+    void Log(const std::string& message) override;
+    void Box(BoxKind kind, const std::string& caption, const std::string& text) override;
+    void ShowField(InfoField field, const std::string& text) override;
+    void ConnectionChanged(bool connected) override;
+    void FirmwareWriting(bool writing) override;
+    void PagesStarted(std::uint32_t pageCount) override;
+    void PageWritten(const PageProgress& progress) override;
+    void PagesEnded() override;
+
+private:
+    CKestaKeyboardUpdateDlg& m_window;
+    // Exists from just before the first page until just after the last.
+    std::unique_ptr<CProgressDialog> m_progress;
+};

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#include "win32/ProgressDialog.h"
+
+#include <commctrl.h>
+
+CProgressDialog::CProgressDialog() : Dialog(kProgressTemplate) {}
+
+BOOL CProgressDialog::OnInitDialog() {
+    m_progress = GetDlgItem(IDC_PROGRESS);
+    SendMessageW(m_progress, PBM_SETRANGE32, 0, 100);
+    SendMessageW(m_progress, PBM_SETPOS, 0, 0);
+    return TRUE;
+}

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+// The flash-writing progress window (IDD_PROGRESS): one bar from 0 to 100, shown while
+// the firmware update writes the pages. It has no behaviour of its own: its owner
+// creates it modeless, places and shows it, moves the bar and destroys it.
+#pragma once
+
+#include "win32/Dialog.h"
+
+class CProgressDialog : public Dialog {
+public:
+    CProgressDialog();
+
+    // The bar, IDC_PROGRESS, once the window exists.
+    HWND m_progress = nullptr;
+
+protected:
+    BOOL OnInitDialog() override;
+    // Escape or a close request leaves it open: only the update knows when the
+    // writing is over.
+    void OnCommand(int, int) override {}
+};
