@@ -55,10 +55,18 @@ private:
     std::string m_description;
 };
 
+// A point in time as the file system gives it. Seconds and nanoseconds are kept apart:
+// nanoseconds since the epoch in 64 bits end in 2262, and files can be dated later.
+struct FileTime {
+    std::int64_t seconds = 0;     // since the epoch, negative before 1970
+    std::int32_t nanoseconds = 0; // into that second, 0 to 999'999'999
+    bool operator==(const FileTime&) const = default;
+};
+
 // What the file system says about an open file.
 struct CFileStatus {
     std::uint64_t m_size = 0;
-    std::int64_t m_mtimeNs = 0; // last modification, nanoseconds since the epoch
+    FileTime m_mtime;           // last modification
     std::uint64_t m_volume = 0; // the file system the file lives on (Windows: its serial)
     bool operator==(const CFileStatus&) const = default;
 };

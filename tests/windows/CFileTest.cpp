@@ -135,12 +135,52 @@ TEST_F(WindowsFile, StatusFollowsSizeAndWrites) {
 TEST_F(WindowsFile, LastWriteTimeIsCountedFromTheUnixEpoch) {
     CFile file;
     ASSERT_TRUE(file.Open(MakeFile("image.bin", "x"), CFile::modeRead));
-    const std::int64_t seconds = file.GetStatus().m_mtimeNs / 1'000'000'000;
+    const std::int64_t seconds = file.GetStatus().m_mtime.seconds;
     const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
     EXPECT_LE(std::abs(seconds - now), 300);
 }
+
+struct FileTimeCase {
+    const char* name;
+    FileTime unixTime; // what the status is to give; a multiple of 100 ns, as FILETIME counts
+};
+
+void PrintTo(const FileTimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WindowsFileTimes : public WindowsFile, public testing::WithParamInterface<FileTimeCase> {};
+
+// An image copied from a card with a broken clock may be dated centuries ahead, or back.
+TEST_P(WindowsFileTimes, StatusGivesTheSecondsAndNanosecondsTheFileCarries) {
+    const std::string path = MakeFile("image.bin", "x");
+    const FileTime expected = GetParam().unixTime;
+    // FILETIME counts 100 ns from 1601-01-01, 11'644'473'600 seconds before 1970.
+    const std::uint64_t ticks =
+        static_cast<std::uint64_t>(expected.seconds + 11'644'473'600) * 10'000'000 +
+        static_cast<std::uint64_t>(expected.nanoseconds / 100);
+    const FILETIME written{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const HANDLE handle = CreateFileW(fs::path(path).wstring().c_str(), FILE_WRITE_ATTRIBUTES, 0,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE) << GetLastError();
+    const bool set = SetFileTime(handle, nullptr, nullptr, &written);
+    CloseHandle(handle);
+    ASSERT_TRUE(set) << GetLastError();
+
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    EXPECT_EQ(file.GetStatus().m_mtime.seconds, expected.seconds);
+    EXPECT_EQ(file.GetStatus().m_mtime.nanoseconds, expected.nanoseconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, WindowsFileTimes,
+    testing::Values(FileTimeCase{"TheEpoch", {0, 0}}, FileTimeCase{"Year1950", {-618'105'600, 500}},
+                    // Past 2262, where nanoseconds since the epoch no longer fit 64 bits.
+                    FileTimeCase{"Year2300", {10'413'792'000, 123'456'700}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowsFileException, DescriptionNamesCauseSystemTextAndPath) {
     const CFileException error(CFileException::CauseFromLastError(ERROR_FILE_NOT_FOUND),

@@ -177,7 +177,7 @@ CFileStatus CFile::GetStatus() const {
     if (::fstat(m_fd, &info) != 0)
         ThrowErrno(errno);
     return {static_cast<std::uint64_t>(info.st_size),
-            std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec,
+            {info.st_mtim.tv_sec, static_cast<std::int32_t>(info.st_mtim.tv_nsec)},
             static_cast<std::uint64_t>(info.st_dev)};
 }
 

@@ -49,10 +49,18 @@ private:
     HANDLE m_handle;
 };
 
-std::int64_t UnixNanoseconds(const FILETIME& time) {
+FileTime UnixFileTime(const FILETIME& time) {
     const std::int64_t ticks =
-        static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime);
-    return (ticks - kFileTimeToUnixSeconds * kFileTimeTicksPerSecond) * 100;
+        static_cast<std::int64_t>((std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime) -
+        kFileTimeToUnixSeconds * kFileTimeTicksPerSecond;
+    // Rounded down, so that the nanoseconds count forward also before 1970.
+    std::int64_t seconds = ticks / kFileTimeTicksPerSecond;
+    std::int64_t rest = ticks % kFileTimeTicksPerSecond;
+    if (rest < 0) {
+        --seconds;
+        rest += kFileTimeTicksPerSecond;
+    }
+    return {seconds, static_cast<std::int32_t>(rest * 100)};
 }
 
 // The serial is asked of the volume itself, as for a root path below: the one in
@@ -244,7 +252,7 @@ CFileStatus CFile::GetStatus() const {
     if (!GetFileInformationByHandle(m_hFile, &info) || !VolumeSerialOf(m_hFile, serial))
         ThrowLastError();
     return {(std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
-            UnixNanoseconds(info.ftLastWriteTime), serial};
+            UnixFileTime(info.ftLastWriteTime), serial};
 }
 
 bool CFile::IsOnVolumeOf(const std::string& rootPath) const {
