@@ -110,7 +110,7 @@ int Run(const Options& options) {
         throw std::runtime_error("no keyboard drive (bring one up with scripts/sim-up)");
     const std::string mountPoint = root.substr(0, root.size() - 1);
     const std::string mailboxPath = root + kMailboxFileName;
-    const std::filesystem::path trace = options.stateDir / "trace";
+    const std::filesystem::path trace = options.stateDir / "user" / "trace";
     if (!std::filesystem::exists(trace))
         throw std::runtime_error("no trace at " + trace.string() + " (see --state-dir)");
 

@@ -34,6 +34,9 @@ std::string NewStateName() {
 }
 
 constexpr char kStateBase[] = "/run/kesta-keyboard-sim";
+// The state directory's subdirectory with the control file and the trace, the one
+// part of it that sim-up hands to the user (scripts/sim-state).
+constexpr char kUserDir[] = "user";
 
 // KESTA_SIM_VIA_SUDO: the root-owned wrapper that sudo lets the user run.
 const char* SudoWrapper() {
@@ -130,16 +133,16 @@ std::string SimulatedKeyboard::MailboxPath() const {
 }
 
 void SimulatedKeyboard::SetFaults(std::string_view controlText) const {
-    const auto temporary = m_stateDir / "control.new";
+    const auto temporary = m_stateDir / kUserDir / "control.new";
     std::ofstream(temporary) << controlText << '\n';
     // A rename, so the simulator never reads half a file.
-    std::filesystem::rename(temporary, m_stateDir / "control");
+    std::filesystem::rename(temporary, m_stateDir / kUserDir / "control");
 }
 
 std::vector<TraceRecord> SimulatedKeyboard::Trace() const {
-    return ReadTrace(m_stateDir / "trace");
+    return ReadTrace(m_stateDir / kUserDir / "trace");
 }
 
 void SimulatedKeyboard::ClearTrace() const {
-    std::filesystem::resize_file(m_stateDir / "trace", 0);
+    std::filesystem::resize_file(m_stateDir / kUserDir / "trace", 0);
 }
