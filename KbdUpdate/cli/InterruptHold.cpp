@@ -14,13 +14,18 @@ extern "C" void NoteInterrupt(int) {
 
 } // namespace
 
+void IgnoreBrokenPipes() {
+    if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR)
+        throw std::runtime_error("cannot ignore SIGPIPE");
+}
+
 void HoldInterrupts() {
     struct sigaction action {};
     action.sa_handler = NoteInterrupt;
     sigemptyset(&action.sa_mask);
     // The mailbox transfers go on as if nothing had happened.
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGINT, SIGTERM})
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
         if (::sigaction(signal, &action, nullptr) != 0)
             throw std::runtime_error("cannot hold interrupts during the firmware writing");
 }

@@ -12,7 +12,7 @@ enum class ErrorKind {
     noKeyboard,         // no keyboard volume found (or --drive names none)
     mailboxUnavailable, // the volume was found, but its mailbox could not be opened
     deviceError,        // the keyboard did not complete the operation
-    interrupted,        // SIGINT or SIGTERM, held until the firmware writing ended
+    interrupted,        // SIGINT, SIGTERM or SIGHUP, held until the firmware writing ended
 };
 
 struct ToolError {

@@ -2,6 +2,7 @@
 // kesta-keyboard: the keyboard's operations from a terminal or a script. It never
 // prompts; every failure is an exit status and a message (see ToolError.h).
 #include "cli/CommandLine.h"
+#include "cli/InterruptHold.h"
 #include "cli/Output.h"
 #include "cli/Run.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
     RunResult result;
     bool json = false;
     try {
+        // Before anything is written: a closed pipe must not end a firmware writing.
+        IgnoreBrokenPipes();
         const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
         if (!parsed.invocation) {
             std::fputs(parsed.text.c_str(), stdout);

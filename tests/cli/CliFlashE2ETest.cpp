@@ -5,8 +5,8 @@
 #include "CliTestSupport.h"
 #include "ExpectedBlocks.h"
 #include "FirmwareImage.h"
-#include "UpdateBlocks.h"
 #include "TempDir.h"
+#include "UpdateBlocks.h"
 
 #include <chrono>
 #include <csignal>
@@ -89,7 +89,22 @@ TEST_F(CliFlashE2E, UnplugHalfwayIsADeviceErrorNamingTheFailingPage) {
     EXPECT_NE(run.err.find("ERROR! Failed to write flash page number 12!"), std::string::npos);
 }
 
-class CliFlashInterruptE2E : public CliFlashE2E, public ::testing::WithParamInterface<int> {};
+// A signal during the pages, as from a terminal (SIGINT), the system (SIGTERM) or a
+// terminal that went away (SIGHUP); once with the stderr pipe closed before it, as when
+// Ctrl+C ends the `tee` the tool writes its log into.
+struct InterruptCase {
+    const char* name;
+    int signal;
+    bool stderrClosed;
+};
+
+// gtest names the case in its output instead of printing its bytes.
+void PrintTo(const InterruptCase& interrupt, std::ostream* out) {
+    *out << interrupt.name;
+}
+
+class CliFlashInterruptE2E : public CliFlashE2E,
+                             public ::testing::WithParamInterface<InterruptCase> {};
 
 bool EraseReceived(const SimulatedKeyboard& keyboard) {
     for (const CommandBlock& block : keyboard.ReceivedBlocks())
@@ -110,13 +125,18 @@ TEST_P(CliFlashInterruptE2E, InterruptDuringTheWritingWaitsForItsEndAndTheRefres
     while (!EraseReceived(Keyboard()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(EraseReceived(Keyboard()));
-    tool.Signal(GetParam());
+    if (GetParam().stderrClosed)
+        tool.CloseStderr();
+    tool.Signal(GetParam().signal);
     const ToolRun run = tool.Wait();
 
     EXPECT_EQ(run.exitStatus, 130) << run.err;
+    // Every page, the first two last, and the refresh after them.
     ExpectBlocks(Keyboard().ReceivedBlocks(),
                  Blocks({RefreshBlocks({}), UpdateBlocks(image, address)}));
-    EXPECT_NE(run.err.find("interrupt received"), std::string::npos) << run.err;
+    if (!GetParam().stderrClosed) {
+        EXPECT_NE(run.err.find("interrupt received"), std::string::npos) << run.err;
+    }
     const nlohmann::json json = JsonOutput(run);
     EXPECT_EQ(json["error"]["code"], "interrupted");
     EXPECT_EQ(json["firmware_version"], "3.1.4");
@@ -124,9 +144,11 @@ TEST_P(CliFlashInterruptE2E, InterruptDuringTheWritingWaitsForItsEndAndTheRefres
               Concat(Concat({"Connected."}, kUpdateLog), {"Disconnected."}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CliFlashInterruptE2E, ::testing::Values(SIGINT, SIGTERM),
-                         [](const auto& info) {
-                             return info.param == SIGINT ? "SIGINT" : "SIGTERM";
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, CliFlashInterruptE2E,
+                         ::testing::Values(InterruptCase{"SIGINT", SIGINT, false},
+                                           InterruptCase{"SIGTERM", SIGTERM, false},
+                                           InterruptCase{"SIGHUP", SIGHUP, false},
+                                           InterruptCase{"SIGINTWithStderrClosed", SIGINT, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ToolProcess.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -37,6 +38,10 @@ ToolProcess::ToolProcess(const std::vector<std::string>& arguments,
     if (m_pid < 0)
         ThrowErrno("fork");
     if (m_pid == 0) {
+        // The signals as a shell leaves them to a program it starts, whatever the test
+        // runner ignores: a disposition that is ignored survives the exec.
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+            std::signal(signal, SIG_DFL);
         // No standard input: the tool must never wait for an answer.
         const int null = ::open("/dev/null", O_RDONLY);
         ::dup2(null, STDIN_FILENO);
@@ -63,11 +68,19 @@ void ToolProcess::Signal(int signal) const {
         ThrowErrno("kill");
 }
 
+void ToolProcess::CloseStderr() {
+    if (m_err >= 0)
+        ::close(m_err);
+    m_err = -1;
+}
+
 ToolRun ToolProcess::Wait() {
     ToolRun run;
+    // poll() passes over a negative descriptor: a closed stderr is read no more.
     std::array<pollfd, 2> fds{{{m_out, POLLIN, 0}, {m_err, POLLIN, 0}}};
     std::array<std::string*, 2> sinks{&run.out, &run.err};
-    int open = 2;
+    int open =
+        static_cast<int>(std::ranges::count_if(fds, [](const pollfd& fd) { return fd.fd >= 0; }));
     while (open > 0) {
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)

@@ -24,6 +24,9 @@ public:
     ToolProcess& operator=(const ToolProcess&) = delete;
 
     void Signal(int signal) const;
+    // Stops reading its stderr, as a pager or `tee` that has ended: from now on its
+    // writes there meet a pipe nobody reads.
+    void CloseStderr();
     // Reads its output to the end and waits for it to exit.
     ToolRun Wait();
 

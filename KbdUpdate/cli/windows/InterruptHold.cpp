@@ -27,6 +27,10 @@ BOOL WINAPI NoteInterrupt(DWORD event) {
 
 } // namespace
 
+void IgnoreBrokenPipes() {
+    // Windows has no such signal: a write to a closed pipe fails with ERROR_NO_DATA.
+}
+
 void HoldInterrupts() {
     if (!SetConsoleCtrlHandler(NoteInterrupt, TRUE))
         throw std::runtime_error("cannot hold interrupts during the firmware writing");
