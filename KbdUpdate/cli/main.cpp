@@ -6,10 +6,15 @@
 #include "cli/Output.h"
 #include "cli/Run.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
-int main(int argc, char* argv[]) {
+namespace {
+
+// Runs the command line and prints what became of it; the exit status.
+int RunAndPrint(int argc, char* argv[]) {
     RunResult result;
     bool json = false;
     try {
@@ -36,4 +41,30 @@ int main(int argc, char* argv[]) {
     else
         PrintText(result);
     return result.error ? ExitStatus(result.error->kind) : 0;
+}
+
+// Whether all that was printed on stdout has reached it. A script reading an empty or
+// cut-off answer must not see success; says on stderr when it did not.
+bool OutputWritten() {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && !std::ferror(stdout))
+        return true;
+    // A write that failed earlier has left its reason behind in errno no longer.
+    if (flushed || errno == 0)
+        std::fputs("kesta-keyboard: cannot write the output\n", stderr);
+    else
+        std::fprintf(stderr, "kesta-keyboard: cannot write the output: %s\n", std::strerror(errno));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const int status = RunAndPrint(argc, argv);
+    // A run that failed keeps the status that says why; a success whose answer was lost
+    // is none.
+    if (!OutputWritten() && status == 0)
+        return ExitStatus(ErrorKind::deviceError);
+    return status;
 }
