@@ -2,6 +2,7 @@
 #include "cli/Output.h"
 
 #include "cli/KeyboardVolume.h"
+#include "cli/TerminalText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,7 +39,7 @@ void PrintText(const RunResult& result) {
     if (result.connected)
         for (std::size_t k = 0; k < kValueNames.size(); ++k)
             std::printf("%s: %s\n", kValueNames[k].data(),
-                        result.values[k] ? result.values[k]->c_str() : "(not read)");
+                        result.values[k] ? TerminalText(*result.values[k]).c_str() : "(not read)");
 }
 
 std::string JsonText(const RunResult& result) {
