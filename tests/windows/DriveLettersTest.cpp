@@ -4,6 +4,7 @@
 //   K: a volume labelled "Daten-Ü"
 //   M: a volume labelled VUZODEVODOZ holding VARARIVE.SYS
 //   Q: a volume labelled VUZODEVODOZ holding VARARIVE.SYS
+//   R: the same as a network drive
 //   S: a volume labelled "vuzodevodoz"
 // and the prefix's own C: and Z:. A drive that is not ready cannot be made here: Wine
 // reports a drive whose directory is gone as ready, with an empty label.
@@ -20,12 +21,13 @@ namespace {
 std::vector<MountedVolume> MappedDrives() {
     std::vector<MountedVolume> mapped = EnumerateMountedVolumes();
     std::erase_if(mapped, [](const MountedVolume& volume) {
-        return std::string_view("KMQS").find(volume.rootPath.front()) == std::string_view::npos;
+        return std::string_view("KMQRS").find(volume.rootPath.front()) == std::string_view::npos;
     });
     return mapped;
 }
 
-TEST(DriveLetters, ComeInAlphabeticalOrderWithTheirLabelsInUtf8) {
+// A network drive is never the keyboard, whatever its label: R: is not listed at all.
+TEST(DriveLetters, ComeInAlphabeticalOrderWithTheirLabelsInUtf8WithoutNetworkDrives) {
     const std::vector<MountedVolume> drives = MappedDrives();
     std::vector<std::pair<std::string, std::string>> seen;
     for (const MountedVolume& drive : drives) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Windows: the drive letters A to Z in order, each with the label its volume reports.
+// Windows: the drive letters A to Z in order, each with the label its volume reports;
+// network drives are left out, as network mounts are on Linux.
 // A drive without a volume in it (an empty card reader, a CD drive without a disc) is
 // not ready and passed over; the system must not ask the user to insert a disk while
 // we only look.
@@ -47,6 +48,11 @@ std::vector<MountedVolume> EnumerateMountedVolumes() {
         if (!(drives & (DWORD{1} << (letter - 'A'))))
             continue;
         const std::string root = std::string(1, letter) + ":\\";
+        // A network drive is never the keyboard, whatever its share is called: the
+        // keyboard is a disk plugged into this computer. Its label is not even asked
+        // for, which could wait on the network.
+        if (GetDriveTypeW(WideFromUtf8(root).c_str()) == DRIVE_REMOTE)
+            continue;
         // A label that cannot be read is a drive that is not ready.
         if (std::optional<std::string> label = ReadBlockDeviceLabel(root))
             volumes.push_back({root, std::move(label), {}});
