@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-// Mounted filesystems in mount-table order.
+// Mounted filesystems in mount-table order, each where its own root is mounted: a bind
+// mount of a directory inside one is not listed.
 std::vector<MountedVolume> EnumerateMountedVolumes();
 
 // Reads the filesystem label straight from a block device; nullopt when the device

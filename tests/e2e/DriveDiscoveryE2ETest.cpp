@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The updater finds the simulated keyboard's volume by its label, both where only
 // libblkid can tell the label and where udev's by-label link is there as well; a
-// mount that merely names the keyboard's device is never taken for it.
+// mount that merely names the keyboard's device, or shows a directory inside its
+// volume, is never taken for it.
 #include "SimulatedKeyboardTest.h"
 #include "device/DriveDiscovery.h"
 #include "device/VolumeEnumeration.h"
@@ -39,34 +40,44 @@ TEST_F(DriveDiscoveryWithLink, FindsTheMountedVolume) {
     EXPECT_EQ(FindKeyboardDrive(), Keyboard().RootPath());
 }
 
-// A mount that names the keyboard's device as its source but shows another
-// filesystem (tmpfs takes any source name, as a FUSE filesystem can). Mounted after
-// the keyboard's volume, it would win the scan if it counted.
-class DecoyMount {
+// A mount on a fresh directory, gone with the object.
+class ScratchMount {
 public:
-    explicit DecoyMount(const std::string& device) {
-        char dir[] = "/tmp/kesta-decoy-XXXXXX";
+    ScratchMount(const std::string& source, const char* type, unsigned long flags,
+                 const char* options) {
+        char dir[] = "/tmp/kesta-mount-XXXXXX";
         if (!::mkdtemp(dir))
             throw std::system_error(errno, std::generic_category(), "mkdtemp");
         m_dir = dir;
-        if (::mount(device.c_str(), dir, "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
+        if (::mount(source.c_str(), dir, type, flags, options) != 0) {
             const int error = errno;
             std::filesystem::remove(m_dir);
-            throw std::system_error(error, std::generic_category(), "mount decoy");
+            throw std::system_error(error, std::generic_category(), "mount " + source);
         }
-        std::ofstream(m_dir / "VARARIVE.SYS") << std::string(4096, '\0');
     }
-    ~DecoyMount() {
+    ~ScratchMount() {
         ::umount2(m_dir.c_str(), MNT_DETACH);
         std::filesystem::remove(m_dir);
     }
-    DecoyMount(const DecoyMount&) = delete;
-    DecoyMount& operator=(const DecoyMount&) = delete;
+    ScratchMount(const ScratchMount&) = delete;
+    ScratchMount& operator=(const ScratchMount&) = delete;
 
+    const std::filesystem::path& Dir() const { return m_dir; }
     std::string RootPath() const { return m_dir.string() + '/'; }
 
 private:
     std::filesystem::path m_dir;
+};
+
+// A mount that names the keyboard's device as its source but shows another
+// filesystem (tmpfs takes any source name, as a FUSE filesystem can). Mounted after
+// the keyboard's volume, it would win the scan if it counted.
+class DecoyMount : public ScratchMount {
+public:
+    explicit DecoyMount(const std::string& device)
+        : ScratchMount(device, "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") {
+        std::ofstream(Dir() / "VARARIVE.SYS") << std::string(4096, '\0');
+    }
 };
 
 void ExpectTheDecoyPassedOver(const SimulatedKeyboard& keyboard) {
@@ -88,4 +99,21 @@ TEST_F(DriveDiscoveryWithoutLink, PassesOverAMountThatOnlyNamesTheKeyboardsDevic
 
 TEST_F(DriveDiscoveryWithLink, PassesOverAMountThatOnlyNamesTheKeyboardsDevice) {
     ExpectTheDecoyPassedOver(Keyboard());
+}
+
+// A directory of the keyboard's volume bound elsewhere shows the same filesystem with
+// the same label, but what lies there is not the volume's root. Mounted after the
+// volume, it would win the scan if it counted.
+TEST_F(DriveDiscoveryWithoutLink, PassesOverABindMountOfADirectoryInTheVolume) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a bind mount needs root";
+    // mkfs.ext4 makes lost+found: a directory of the volume that the simulator never
+    // looks at.
+    const ScratchMount bound((Keyboard().MountPoint() / "lost+found").string(), nullptr, MS_BIND,
+                             nullptr);
+
+    EXPECT_EQ(FindKeyboardDrive(), Keyboard().RootPath());
+    const std::vector<MountedVolume> volumes = EnumerateMountedVolumes();
+    EXPECT_EQ(std::ranges::count(volumes, bound.RootPath(), &MountedVolume::rootPath), 0)
+        << bound.RootPath() << " is listed as a volume";
 }

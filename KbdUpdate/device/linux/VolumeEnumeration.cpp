@@ -125,6 +125,12 @@ std::vector<MountedVolume> EnumerateMountedVolumes() {
     UDisksLabels udisksLabels;
     libmnt_fs* fs = nullptr;
     while (mnt_table_next_fs(table.get(), iter.get(), &fs) == 0) {
+        // A bind mount of a directory inside a volume shows that volume's filesystem,
+        // device and label, but its root is that directory, and the VARARIVE.SYS there
+        // is whatever file of that name the directory holds.
+        const char* fsRoot = mnt_fs_get_root(fs);
+        if (!fsRoot || std::string_view(fsRoot) != "/")
+            continue;
         const char* source = mnt_fs_get_srcpath(fs);
         const char* target = mnt_fs_get_target(fs);
         MountedVolume volume{RootPathOf(target ? target : ""), std::nullopt, {}};
