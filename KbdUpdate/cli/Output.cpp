@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Output.h"
 
+#include "cli/InfoFieldNames.h"
 #include "cli/KeyboardVolume.h"
 #include "cli/TerminalText.h"
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cstdio>
-#include <string_view>
+#include <string>
 
 namespace {
 
-// In the order of kInfoFields.
-constexpr std::array<std::string_view, 5> kValueNames{
-    "Address", "Battery capacity", "Firmware version", "Bootloader version", "Updater version"};
-constexpr std::array<std::string_view, 5> kJsonKeys{
-    "address", "battery_capacity_mah", "firmware_version", "bootloader_version", "updater_version"};
 constexpr std::size_t kBatteryCapacity = static_cast<std::size_t>(InfoField::batteryCapacity);
 
 nlohmann::ordered_json OrNull(const std::optional<std::string>& value) {
@@ -37,8 +32,8 @@ void PrintText(const RunResult& result) {
     for (const MountedVolume& volume : result.volumes)
         std::printf("%s\t%s\n", MountPointOf(volume.rootPath).c_str(), volume.device.c_str());
     if (result.connected)
-        for (std::size_t k = 0; k < kValueNames.size(); ++k)
-            std::printf("%s: %s\n", kValueNames[k].data(),
+        for (std::size_t k = 0; k < kInfoFieldNames.size(); ++k)
+            std::printf("%s: %s\n", std::string(kInfoFieldNames[k].label).c_str(),
                         result.values[k] ? TerminalText(*result.values[k]).c_str() : "(not read)");
 }
 
@@ -48,11 +43,11 @@ std::string JsonText(const RunResult& result) {
     json["command"] = result.command.empty() ? nlohmann::ordered_json(nullptr)
                                              : nlohmann::ordered_json(result.command);
     json["drive"] = OrNull(result.drive);
-    for (std::size_t k = 0; k < kJsonKeys.size(); ++k)
-        json[kJsonKeys[k]] = OrNull(result.values[k]);
-    // The field shows the capacity in mAh as a decimal number.
-    if (const auto& capacity = result.values[kBatteryCapacity])
-        json["battery_capacity_mah"] = std::stoi(*capacity);
+    for (std::size_t k = 0; k < kInfoFieldNames.size(); ++k)
+        json[kInfoFieldNames[k].jsonKey] = OrNull(result.values[k]);
+    // A number where the field shows one: the capacity as it was last read.
+    if (result.values[kBatteryCapacity] && result.batteryCapacityMah)
+        json[NamesOf(InfoField::batteryCapacity).jsonKey] = *result.batteryCapacityMah;
     if (result.command == "list") {
         json["volumes"] = nlohmann::ordered_json::array();
         for (const MountedVolume& volume : result.volumes)

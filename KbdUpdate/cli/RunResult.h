@@ -16,6 +16,8 @@ struct RunResult {
     // The mailbox was opened: the five values are part of the output.
     bool connected = false;
     InfoValues values;
+    // The capacity in mAh as last read, for the JSON number beside the shown text.
+    std::optional<int> batteryCapacityMah;
     std::vector<std::string> log;
     std::vector<MountedVolume> volumes; // what list found
     std::optional<ToolError> error;

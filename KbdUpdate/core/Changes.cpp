@@ -34,45 +34,55 @@ std::string CapacityEntryFromCache() {
     return std::to_string(unsigned{g_batteryCapacity} * kMahPerUnit);
 }
 
-void ChangeAddress(const std::string& entry, OperationReport& report) {
+namespace {
+
+ChangeOutcome Refuse(const std::string& refusal, OperationReport& report) {
+    report.Box(BoxKind::refusal, "Error", refusal);
+    return {ChangeOutcome::refused, refusal, std::nullopt};
+}
+
+ChangeOutcome WriteModeFailed() {
+    return {ChangeOutcome::writeModeFailed, kWriteModeFailure, std::nullopt};
+}
+
+} // namespace
+
+ChangeOutcome ChangeAddress(const std::string& entry, OperationReport& report) {
     const std::optional<Address> address = AddressFromEntry(entry);
-    if (!address) {
-        report.Box(BoxKind::refusal, "Error", kAddressLengthRefusal);
-        return;
-    }
+    if (!address)
+        return Refuse(kAddressLengthRefusal, report);
     if (!SwitchToWriteMode(report))
-        return;
+        return WriteModeFailed();
 
     BuildSetAddress(g_command, *address);
     if (!g_pfnWriteBlock(g_command)) {
         // Logged before the box, unlike the write-mode failure.
-        constexpr char kFailure[] = "ERROR! Address not changed!";
-        report.Log(kFailure);
-        report.Box(BoxKind::failure, "Error!", kFailure);
-        return;
+        const std::string failure = "ERROR! Address not changed!";
+        report.Log(failure);
+        report.Box(BoxKind::failure, "Error!", failure);
+        return {ChangeOutcome::changeFailed, failure, std::nullopt};
     }
     report.Log("Address succesfully changed to " + entry + "!");
-    RefreshDeviceInfo(report);
+    return {ChangeOutcome::done, {}, RefreshDeviceInfo(report)};
 }
 
-void ChangeBatteryCapacity(const std::string& entry, OperationReport& report) {
+ChangeOutcome ChangeBatteryCapacity(const std::string& entry, OperationReport& report) {
     const std::optional<std::uint8_t> units = CapacityUnitsFromEntry(entry);
-    if (!units) {
-        report.Box(BoxKind::refusal, "Error", kCapacityRangeRefusal);
-        return;
-    }
+    if (!units)
+        return Refuse(kCapacityRangeRefusal, report);
     if (!SwitchToWriteMode(report))
-        return;
+        return WriteModeFailed();
 
     BuildSetBatteryCapacity(g_command, *units);
     if (!g_pfnWriteBlock(g_command)) {
-        constexpr char kFailure[] = "ERROR! Battery capacity not changed!";
-        report.Box(BoxKind::failure, "Error!", kFailure);
-        report.Log(kFailure);
-        return;
+        const std::string failure = "ERROR! Battery capacity not changed!";
+        report.Box(BoxKind::failure, "Error!", failure);
+        report.Log(failure);
+        return {ChangeOutcome::changeFailed, failure, std::nullopt};
     }
     // The refresh comes first here, so its lines stand above the success line, which
     // quotes the entry as typed.
-    RefreshDeviceInfo(report);
+    ChangeOutcome outcome{ChangeOutcome::done, {}, RefreshDeviceInfo(report)};
     report.Log("Battery capacity succesfully changed to " + entry + "!");
+    return outcome;
 }

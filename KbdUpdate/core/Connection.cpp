@@ -9,14 +9,6 @@
 
 bool g_bConnected = false;
 
-namespace {
-
-constexpr char kNoKeyboardText[] =
-    "No Orvane Keyboard found!\n\nPlease switch Orvane Kesta keyboard to update mode and "
-    "connect it to this computer using USB cable.";
-
-} // namespace
-
 void OnConnect(OperationReport& report) {
     if (g_bConnected)
         Disconnect(report);
@@ -33,27 +25,27 @@ ConnectOutcome Connect(OperationReport& report, CFileException* error) {
     if (root.empty()) {
         report.Log("Connection failed!");
         report.Box(BoxKind::noKeyboard, {}, kNoKeyboardText);
-        return {ConnectOutcome::noKeyboard, {}};
+        return {ConnectOutcome::noKeyboard, {}, std::nullopt};
     }
     // A keyboard drive whose mailbox cannot be opened (missing, held by another
     // program, read-only, not a file of the volume itself) is left alone without a
     // word, like a drive without a label.
-    const bool connected = ConnectTo(root, report, error);
-    return {connected ? ConnectOutcome::connected : ConnectOutcome::mailboxUnavailable, root};
+    return ConnectTo(root, report, error);
 }
 
-bool ConnectTo(const std::string& rootPath, OperationReport& report, CFileException* error) {
+ConnectOutcome ConnectTo(const std::string& rootPath, OperationReport& report,
+                         CFileException* error) {
     if (!OpenMailbox(rootPath, error))
-        return false;
+        return {ConnectOutcome::mailboxUnavailable, rootPath, std::nullopt};
     g_pfnReadBlock = MailboxReadBlock;
     g_pfnWriteBlock = MailboxWriteBlock;
     g_bConnected = true;
     report.ConnectionChanged(true);
     // Lines the refresh logs stand above "Connected."; a read error ends the
     // operation here and leaves it connected.
-    RefreshDeviceInfo(report);
+    ConnectOutcome outcome{ConnectOutcome::connected, rootPath, RefreshDeviceInfo(report)};
     report.Log("Connected.");
-    return true;
+    return outcome;
 }
 
 void Disconnect(OperationReport& report) {

@@ -3,10 +3,18 @@
 // or let go of again.
 #pragma once
 
+#include "core/DeviceInfo.h"
+
+#include <optional>
 #include <string>
 
 class CFileException;
 class OperationReport;
+
+// The box of a Connect that found no keyboard.
+inline const std::string kNoKeyboardText =
+    "No Orvane Keyboard found!\n\nPlease switch Orvane Kesta keyboard to update mode and "
+    "connect it to this computer using USB cable.";
 
 // True exactly while connected: the mailbox file is open. Written only here.
 extern bool g_bConnected;
@@ -17,7 +25,8 @@ void OnConnect(OperationReport& report);
 // What became of a Connect, for a front end that tells its reasons itself.
 struct ConnectOutcome {
     enum Result { connected, noKeyboard, mailboxUnavailable } result;
-    std::string rootPath; // the keyboard volume's, unless noKeyboard
+    std::string rootPath;                  // the keyboard volume's, unless noKeyboard
+    std::optional<DeviceInfoRead> refresh; // what Connect read, once connected
 };
 
 // Looks for the keyboard's volume and connects to it; a keyboard that is plugged in
@@ -25,10 +34,10 @@ struct ConnectOutcome {
 // "Connection failed!" and the box. A volume whose mailbox cannot be opened is left
 // alone without a word (error, when given, says why).
 ConnectOutcome Connect(OperationReport& report, CFileException* error = nullptr);
-// Connects to the volume at this root path (mount point and '/'). False, with
-// nothing reported and error filled when given, when its mailbox cannot be opened.
-// Otherwise the fields are read and "Connected." is logged.
-bool ConnectTo(const std::string& rootPath, OperationReport& report,
-               CFileException* error = nullptr);
+// Connects to the volume at this root path (mount point and '/'). mailboxUnavailable,
+// with nothing reported and error filled when given, when its mailbox cannot be
+// opened. Otherwise the fields are read and "Connected." is logged.
+ConnectOutcome ConnectTo(const std::string& rootPath, OperationReport& report,
+                         CFileException* error = nullptr);
 // Closes the mailbox without sending anything and empties the fields.
 void Disconnect(OperationReport& report);

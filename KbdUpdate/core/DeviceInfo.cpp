@@ -43,25 +43,52 @@ std::optional<std::string> ReadModuleVersion(const FirmwareModule& module) {
 
 } // namespace
 
-void RefreshDeviceInfo(OperationReport& report) {
+bool DeviceInfoRead::Complete() const {
+    return !FirstUnread();
+}
+
+std::optional<InfoField> DeviceInfoRead::FirstUnread() const {
+    if (!address)
+        return InfoField::address;
+    if (!batteryCapacityMah)
+        return InfoField::batteryCapacity;
+    if (const FirmwareModule* module = FirstUnreadModule())
+        return module->field;
+    return std::nullopt;
+}
+
+const FirmwareModule* DeviceInfoRead::FirstUnreadModule() const {
+    for (std::size_t k = 0; k < kFirmwareModules.size(); ++k)
+        if (!moduleVersions[k])
+            return &kFirmwareModules[k];
+    return nullptr;
+}
+
+DeviceInfoRead RefreshDeviceInfo(OperationReport& report) {
+    DeviceInfoRead read;
     BuildGetAddress(g_command, g_address);
     if (Exchange()) {
         g_address = ReplyAddress(g_command);
+        read.address = g_address;
         report.ShowField(InfoField::address, AddressText(g_address));
     }
 
     BuildGetBatteryCapacity(g_command);
     if (Exchange()) {
         g_batteryCapacity = ReplyBatteryCapacity(g_command);
-        report.ShowField(InfoField::batteryCapacity, std::to_string(g_batteryCapacity * 10));
+        read.batteryCapacityMah = g_batteryCapacity * kMahPerUnit;
+        report.ShowField(InfoField::batteryCapacity, std::to_string(*read.batteryCapacityMah));
     }
 
-    for (const FirmwareModule& module : kFirmwareModules) {
-        if (const auto version = ReadModuleVersion(module))
-            report.ShowField(module.field, *version);
+    for (std::size_t k = 0; k < kFirmwareModules.size(); ++k) {
+        const FirmwareModule& module = kFirmwareModules[k];
+        read.moduleVersions[k] = ReadModuleVersion(module);
+        if (read.moduleVersions[k])
+            report.ShowField(module.field, *read.moduleVersions[k]);
         else
             report.Log(std::string(module.failureLine));
     }
+    return read;
 }
 
 void ClearDeviceInfo(OperationReport& report) {

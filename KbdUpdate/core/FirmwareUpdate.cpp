@@ -52,8 +52,12 @@ std::optional<std::vector<std::uint8_t>> ReadImageBytes(CFile& file, const CFile
 
 namespace {
 
-// Sends the pages in their order; false after a failed page, which is logged.
-bool WritePages(const FlashImage& image, OperationReport& report) {
+std::string PageFailureLine(std::uint16_t page) {
+    return "ERROR! Failed to write flash page number " + std::to_string(page) + "!";
+}
+
+// Sends the pages in their order; the page that failed, which is logged, or nothing.
+std::optional<std::uint16_t> WritePages(const FlashImage& image, OperationReport& report) {
     const std::uint32_t pageCount = image.PageCount();
     report.PagesStarted(pageCount);
     const AtScopeEnd pagesEnded([&report] { report.PagesEnded(); });
@@ -62,19 +66,19 @@ bool WritePages(const FlashImage& image, OperationReport& report) {
         const std::uint16_t page = image.PageSentAt(index);
         BuildWritePage(g_command, page, image.PageData(page));
         if (!g_pfnWriteBlock(g_command)) {
-            report.Log("ERROR! Failed to write flash page number " + std::to_string(page) + "!");
-            return false;
+            report.Log(PageFailureLine(page));
+            return page;
         }
         bytesWritten += image.BytesInPage(page);
         report.PageWritten({ProgressPercent(bytesWritten, image.Length()), index + 1, pageCount});
     }
-    return true;
+    return std::nullopt;
 }
 
-void EraseAndWrite(const FlashImage& image, OperationReport& report) {
+FirmwareOutcome EraseAndWrite(const FlashImage& image, OperationReport& report) {
     if (SendWriteEnable() != 0) {
         report.Log(kWriteModeFailure);
-        return;
+        return {FirmwareOutcome::writeModeFailed, kWriteModeFailure, std::nullopt, std::nullopt};
     }
     report.Log("Flash erase started.");
     // From the erase to the last page the keyboard has no working firmware: a computer
@@ -82,13 +86,17 @@ void EraseAndWrite(const FlashImage& image, OperationReport& report) {
     const SleepInhibitor awake("Kesta Keyboard Update", "Writing keyboard firmware");
     BuildEraseFlash(g_command, image.PageCount());
     if (!g_pfnWriteBlock(g_command)) {
-        report.Log("ERROR! Erasing flash failed.");
-        return;
+        const std::string failure = "ERROR! Erasing flash failed.";
+        report.Log(failure);
+        return {FirmwareOutcome::eraseFailed, failure, std::nullopt, std::nullopt};
     }
     report.Log("Flash erase finished successfully.");
     report.Log("Writing flash memory started.");
-    if (WritePages(image, report))
-        report.Log("Writing flash memory finished successfully.");
+    if (const std::optional<std::uint16_t> failedPage = WritePages(image, report))
+        return {FirmwareOutcome::pageFailed, PageFailureLine(*failedPage), failedPage,
+                std::nullopt};
+    report.Log("Writing flash memory finished successfully.");
+    return {FirmwareOutcome::done, {}, std::nullopt, std::nullopt};
 }
 
 } // namespace
@@ -107,26 +115,42 @@ ImageLoad ReadFirmwareImage(CFile& file) {
     return {FlashImage(std::move(*bytes)), {}};
 }
 
-void UpdateFirmwareFromFile(const std::string& path, OperationReport& report) {
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
-        report.Log("ERROR! File open failed (" + path + ")!");
-        return;
-    }
-    report.Log("File opened successfully.");
-    WriteFirmware(ReadFirmwareImage(file), report);
-    file.Close();
+FirmwareOutcome ChangeFirmware(const ChooseImage& chooseImage, OperationReport& report) {
+    // Write mode before the file dialog, so the keyboard gets it even when the user
+    // then cancels.
+    if (!SwitchToWriteMode(report))
+        return {FirmwareOutcome::writeModeFailed, kWriteModeFailure, std::nullopt, std::nullopt};
+    const std::optional<std::string> path = chooseImage();
+    if (!path)
+        return {FirmwareOutcome::cancelled, {}, std::nullopt, std::nullopt};
+    return UpdateFirmwareFromFile(*path, report);
 }
 
-void WriteFirmware(const ImageLoad& load, OperationReport& report) {
+FirmwareOutcome UpdateFirmwareFromFile(const std::string& path, OperationReport& report) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
+        std::string failure = "ERROR! File open failed (" + path + ")!";
+        report.Log(failure);
+        return {FirmwareOutcome::fileOpenFailed, std::move(failure), std::nullopt, std::nullopt};
+    }
+    report.Log("File opened successfully.");
+    FirmwareOutcome outcome = WriteFirmware(ReadFirmwareImage(file), report);
+    file.Close();
+    return outcome;
+}
+
+FirmwareOutcome WriteFirmware(const ImageLoad& load, OperationReport& report) {
+    FirmwareOutcome outcome{FirmwareOutcome::imageRefused, load.refusal, std::nullopt,
+                            std::nullopt};
     report.FirmwareWriting(true);
     {
         const AtScopeEnd writingEnded([&report] { report.FirmwareWriting(false); });
         if (load.image)
-            EraseAndWrite(*load.image, report);
+            outcome = EraseAndWrite(*load.image, report);
         else
             report.Log(load.refusal);
     }
     ClearDeviceInfo(report);
-    RefreshDeviceInfo(report);
+    outcome.refresh = RefreshDeviceInfo(report);
+    return outcome;
 }

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The Change button beside "Firmware version:": switches the keyboard to write mode,
-// asks for the image file and has the core write it. A request to close the window
-// meanwhile waits for the end.
+// The Change button beside "Firmware version:": the core runs the update and asks the
+// window for the image file, which the window's file dialog answers. A request to
+// close the window meanwhile waits for the end.
 #include "ui/KestaKeyboardUpdateDlg.h"
 
 #include "core/FirmwareUpdate.h"
-#include "core/WriteMode.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -13,8 +12,9 @@
 
 namespace {
 
-// The chosen file's full path, or an empty string when the user cancelled.
-QString AskForImagePath(QWidget& owner) {
+// The chosen file's full path, 8-bit as the system names files, or nothing when the
+// user cancelled.
+std::optional<std::string> AskForImagePath(QWidget& owner) {
     QFileDialog dialog(&owner);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // A typed name of a file that is not there is accepted and then fails to open,
@@ -24,21 +24,16 @@ QString AskForImagePath(QWidget& owner) {
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters({QStringLiteral("*.bin (*.bin)"), QStringLiteral("*.* (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+        return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }
 
 } // namespace
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
-    if (!SwitchToWriteMode(m_report))
-        return;
-    const QString path = AskForImagePath(*this);
-    if (path.isEmpty())
-        return;
-
     // A request to close the window waits for the end of the run, so that the writing
-    // is never cut short and the log shows the whole run.
+    // is never cut short and the log shows the whole run. (While the file dialog is
+    // open the window takes no request at all.)
     struct CloseWaits {
         explicit CloseWaits(CKestaKeyboardUpdateDlg& window) : dlg(window) {
             dlg.m_bWritingFlash = true;
@@ -50,7 +45,7 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
         }
         CKestaKeyboardUpdateDlg& dlg;
     } closeWaits(*this);
-    UpdateFirmwareFromFile(QFile::encodeName(path).toStdString(), m_report);
+    ChangeFirmware([this] { return AskForImagePath(*this); }, m_report);
 }
 
 void CKestaKeyboardUpdateDlg::done(int result) {

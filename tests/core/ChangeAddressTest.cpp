@@ -37,7 +37,7 @@ ChangeRow Accepted(const char* name, const std::string& bytes) {
 }
 
 ChangeRow Refused(const char* name, const std::string& entry) {
-    return {name, entry, {}, {}, {kLengthBox}, {}, ""};
+    return {name, entry, {}, {}, {kLengthBox}, {}, "", ChangeOutcome::refused};
 }
 
 std::vector<ChangeRow> AddressRows() {
@@ -63,14 +63,16 @@ std::vector<ChangeRow> AddressRows() {
          {},
          {"[Error!] " + kWriteModeFailure, kWriteModeFailure},
          {WriteEnableBlock()},
-         ""},
+         "",
+         ChangeOutcome::writeModeFailed},
         {"SetAddressFailsLogThenBox",
          "ABCDE",
          {CMD_SET_ADDRESS},
          {},
          {kAddressFailure, "[Error!] " + kAddressFailure},
          {WriteEnableBlock(), SetAddressBlock("ABCDE")},
-         ""},
+         "",
+         ChangeOutcome::changeFailed},
         {"RefreshLinesFollowTheSuccessLine",
          "ABCDE",
          {},

@@ -37,7 +37,7 @@ ChangeRow Accepted(const char* name, const std::string& entry, std::uint8_t unit
 }
 
 ChangeRow Refused(const char* name, const std::string& entry) {
-    return {name, entry, {}, {}, {kRangeBox}, {}, ""};
+    return {name, entry, {}, {}, {kRangeBox}, {}, "", ChangeOutcome::refused};
 }
 
 std::vector<ChangeRow> CapacityRows() {
@@ -77,14 +77,16 @@ std::vector<ChangeRow> CapacityRows() {
          {},
          {"[Error!] " + kWriteModeFailure, kWriteModeFailure},
          {WriteEnableBlock()},
-         ""},
+         "",
+         ChangeOutcome::writeModeFailed},
         {"SetCapacityFailsBoxThenLog",
          "1000",
          {CMD_SET_BATTERY_CAPACITY},
          {},
          {"[Error!] " + kCapacityFailure, kCapacityFailure},
          {WriteEnableBlock(), SetCapacityBlock(100)},
-         ""},
+         "",
+         ChangeOutcome::changeFailed},
         {"RefreshLinesComeBeforeTheSuccessLine",
          "1000",
          {},

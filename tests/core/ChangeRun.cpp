@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 void ExpectRow(const ChangeTable& table, const ChangeRow& row) {
     g_address = kKeyboardAddress;
     g_batteryCapacity = kKeyboardCapacityUnits;
@@ -16,7 +18,7 @@ void ExpectRow(const ChangeTable& table, const ChangeRow& row) {
     keyboard.failingReads = row.failingReads;
     RecordingReport report;
 
-    table.change(row.entry, report);
+    const ChangeOutcome outcome = table.change(row.entry, report);
 
     EXPECT_EQ(report.seen, row.seen);
     EXPECT_EQ(keyboard.Written(), row.sent);
@@ -32,4 +34,18 @@ void ExpectRow(const ChangeTable& table, const ChangeRow& row) {
     }
     EXPECT_LE(report.boxKinds.size(), 1u) << "at most one message box";
     EXPECT_EQ(report.boxKinds, expectedKinds);
+
+    EXPECT_EQ(outcome.result, row.result);
+    if (row.result == ChangeOutcome::done) {
+        EXPECT_EQ(outcome.message, "");
+        ASSERT_TRUE(outcome.refresh.has_value());
+        // The rows fail only the refresh's exchanges once the change went through.
+        EXPECT_EQ(outcome.refresh->Complete(), row.failingReads.empty());
+    } else {
+        EXPECT_EQ(outcome.refresh, std::nullopt);
+        const auto box = std::ranges::find_if(
+            row.seen, [](const std::string& line) { return line.starts_with("["); });
+        ASSERT_NE(box, row.seen.end());
+        EXPECT_EQ(box->substr(box->find("] ") + 2), outcome.message);
+    }
 }

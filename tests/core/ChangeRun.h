@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ExpectedBlocks.h"
+#include "core/Changes.h"
 #include "core/OperationReport.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-using ChangeFunction = void (*)(const std::string& entry, OperationReport& report);
+using ChangeFunction = ChangeOutcome (*)(const std::string& entry, OperationReport& report);
 
 // A row of a change's table.
 struct ChangeRow {
@@ -28,6 +29,8 @@ struct ChangeRow {
     std::vector<CommandBlock> sent;
     // The result field afterwards; the window starts with it empty.
     std::string fieldAfter;
+    // What the change tells its caller.
+    ChangeOutcome::Result result = ChangeOutcome::done;
 };
 
 inline void PrintTo(const ChangeRow& row, std::ostream* out) {
@@ -40,5 +43,7 @@ struct ChangeTable {
     InfoField field;
 };
 
-// At most one box: "[Error]" ones are refusals, "[Error!]" ones failures.
+// At most one box: "[Error]" ones are refusals, "[Error!]" ones failures. The
+// outcome's message is the box's text, and a refresh comes back exactly when the
+// change was done.
 void ExpectRow(const ChangeTable& table, const ChangeRow& row);

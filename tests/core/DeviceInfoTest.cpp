@@ -48,6 +48,33 @@ TEST_F(RefreshDeviceInfoTest, AllFiveExchangesFillTheFieldsAndCaches) {
     EXPECT_THAT(report.seen, IsEmpty()) << "no box either";
 }
 
+// What the refresh returns is what its caller decides by: which values came, and
+// the capacity as a number.
+TEST_F(RefreshDeviceInfoTest, ReturnsWhichValuesWereReadAndTheirValues) {
+    const DeviceInfoRead all = RefreshDeviceInfo(report);
+    EXPECT_EQ(all.address, keyboard.Model().CurrentAddress());
+    EXPECT_EQ(all.batteryCapacityMah, 1200);
+    EXPECT_THAT(all.moduleVersions, ElementsAre("1.0.12", "2.3.4", "3.0.1"));
+    EXPECT_TRUE(all.Complete());
+    EXPECT_EQ(all.FirstUnreadModule(), nullptr);
+
+    keyboard.SetCapacityUnits(255);
+    keyboard.failingReads = {CMD_GET_ADDRESS};
+    const DeviceInfoRead noAddress = RefreshDeviceInfo(report);
+    EXPECT_EQ(noAddress.address, std::nullopt);
+    EXPECT_EQ(noAddress.batteryCapacityMah, 2550);
+    EXPECT_EQ(noAddress.FirstUnread(), InfoField::address);
+    EXPECT_EQ(noAddress.FirstUnreadModule(), nullptr);
+
+    keyboard.failingReads = {CMD_GET_MODULE_INFO};
+    const DeviceInfoRead noModules = RefreshDeviceInfo(report);
+    EXPECT_THAT(noModules.moduleVersions, ElementsAre(std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(noModules.FirstUnread(), InfoField::firmwareVersion);
+    ASSERT_NE(noModules.FirstUnreadModule(), nullptr);
+    EXPECT_EQ(noModules.FirstUnreadModule()->failureLine,
+              "ERROR! Reading main module version failed!");
+}
+
 TEST_F(RefreshDeviceInfoTest, EveryWriteFailingKeepsFieldsAndLogsTheThreeModulesInOrder) {
     RefreshDeviceInfo(report);
     keyboard.failingWrites = {CMD_GET_ADDRESS, CMD_GET_BATTERY_CAPACITY, CMD_GET_MODULE_INFO};

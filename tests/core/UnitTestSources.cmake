@@ -6,10 +6,12 @@ foreach(source
         CapacityConversionTest.cpp
         ChangeAddressTest.cpp
         ChangeBatteryTest.cpp
+        ChangeFirmwareTest.cpp
         ChangeRun.cpp
         ChangeRun.h
         ChangeStartTest.cpp
         DeviceInfoTest.cpp
+        FlashImageTest.cpp
         ModelKeyboardTest.cpp
         OperationsTest.h
         WriteModeTest.cpp)
