@@ -13,6 +13,7 @@
 // default /run/kesta-keyboard-sim/default) and kesta-keyboard built beside this
 // benchmark (cmake --build BUILD --target kesta-keyboard CliFlashBench).
 #include "BenchImage.h"
+#include "ChildProcess.h"
 #include "PlainFlashLoop.h"
 #include "Trace.h"
 #include "device/DriveDiscovery.h"
@@ -21,21 +22,13 @@
 #include "protocol/FlashImage.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -81,27 +74,13 @@ double TracedSeconds(const std::filesystem::path& trace, std::size_t firstRecord
 }
 
 void RunTool(const Options& options, const std::string& mountPoint, const std::string& imagePath) {
-    std::vector<std::string> words = {
-        options.tool.string(), "--quiet", "--drive", mountPoint, "flash", imagePath};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
     // Its five values would run into the table; its errors still show on stderr.
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        throw std::runtime_error("cannot start " + words[0] + ": " + std::strerror(error));
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("kesta-keyboard flash failed (status " + std::to_string(status) +
-                                 ")");
+    ChildProcess tool({options.tool.string(), "--quiet", "--drive", mountPoint, "flash", imagePath},
+                      {.output = ChildStream::null});
+    const int exitStatus = tool.Wait().exitStatus;
+    if (exitStatus != 0)
+        throw std::runtime_error("kesta-keyboard flash failed (exit status " +
+                                 std::to_string(exitStatus) + ")");
 }
 
 int Run(const Options& options) {

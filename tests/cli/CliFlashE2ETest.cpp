@@ -126,7 +126,7 @@ TEST_P(CliFlashInterruptE2E, InterruptDuringTheWritingWaitsForItsEndAndTheRefres
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(EraseReceived(Keyboard()));
     if (GetParam().stderrClosed)
-        tool.CloseStderr();
+        tool.CloseErrors();
     tool.Signal(GetParam().signal);
     const ToolRun run = tool.Wait();
 

@@ -115,6 +115,9 @@ TEST_F(ReadImageTest, FailsWhenTheFileEndsBeforeItsLength) {
 }
 
 TEST_F(ReadImageTest, FailsWhenTheSystemReportsAReadError) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs Linux's /proc/self/mem, a file whose reads fail";
+#endif
     // Reading this process's memory at address 0 is refused with EIO.
     ASSERT_TRUE(file.Open("/proc/self/mem", CFile::modeRead | CFile::shareDenyNone));
     CFileStatus status = file.GetStatus();

@@ -59,19 +59,15 @@ std::string PrivateSystemBus::Missing() {
 }
 
 PrivateSystemBus::PrivateSystemBus() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kesta-dbus-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp " + pattern + " failed");
-    m_dir = pattern;
-    std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all |
-                                            std::filesystem::perms::group_exec |
-                                            std::filesystem::perms::others_exec);
+    std::filesystem::permissions(m_dir.Path(), std::filesystem::perms::owner_all |
+                                                   std::filesystem::perms::group_exec |
+                                                   std::filesystem::perms::others_exec);
     const std::filesystem::path socket = m_dir / kSocketName;
     std::ofstream(m_dir / "bus.conf") << Configuration(socket);
     m_daemon.emplace(std::vector<std::string>{kDaemon,
                                               "--config-file=" + (m_dir / "bus.conf").string(),
                                               "--nofork", "--nopidfile", "--print-address"},
-                     true);
+                     ChildOptions{.output = ChildStream::piped});
     const std::string address = m_daemon->ReadLine();
     if (address.empty())
         throw std::runtime_error("dbus-daemon did not start (its message is above)");
@@ -83,8 +79,6 @@ PrivateSystemBus::~PrivateSystemBus() {
     m_mocks.clear();
     m_daemon.reset();
     m_address.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_dir, ignored);
 }
 
 void PrivateSystemBus::StartMock(const std::string& busName, const std::string& templateName,

@@ -8,6 +8,7 @@
 
 #include "ChildProcess.h"
 #include "ScopedEnvironment.h"
+#include "TempDir.h"
 
 #include <filesystem>
 #include <map>
@@ -36,7 +37,7 @@ public:
     std::string MockLog(const std::string& busName) const;
 
 private:
-    std::filesystem::path m_dir;
+    TempDir m_dir;
     std::optional<ChildProcess> m_daemon;
     std::optional<ScopedEnvironment> m_address;
     std::map<std::string, std::unique_ptr<ChildProcess>> m_mocks;

@@ -4,24 +4,27 @@
 // any file. Whatever lies at that place now is left alone.
 #include "SimulatedKeyboardTest.h"
 #include "SimulatorLock.h"
+#include "TempDir.h"
 
 #include <filesystem>
-#include <stdlib.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr char kOldPlace[] = "/run/lock/kesta-keyboard-sim-tests.lock";
 
-// Removes the prepared link and its scratch directory when the test ends.
+// A link at the old place to a file that does not exist yet, in a scratch directory;
+// both go when the test ends.
 struct PreparedLink {
-    std::filesystem::path scratch;
-    std::filesystem::path target;
+    TempDir scratch;
+    std::filesystem::path target = scratch / "created-through-the-link";
+    PreparedLink() { std::filesystem::create_symlink(target, kOldPlace); }
     ~PreparedLink() {
         std::error_code ignored;
         std::filesystem::remove(kOldPlace, ignored);
-        std::filesystem::remove_all(scratch, ignored);
     }
+    PreparedLink(const PreparedLink&) = delete;
+    PreparedLink& operator=(const PreparedLink&) = delete;
 };
 
 } // namespace
@@ -31,10 +34,7 @@ class SimulatorLock : public NeedsSimulator {};
 TEST_F(SimulatorLock, LeavesALinkAtTheOldPlaceAlone) {
     if (std::filesystem::exists(std::filesystem::symlink_status(kOldPlace)))
         GTEST_SKIP() << kOldPlace << " exists (an older build's lock?); not replacing it";
-    std::string pattern = (std::filesystem::temp_directory_path() / "kesta-lock-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    PreparedLink prepared{pattern, std::filesystem::path(pattern) / "created-through-the-link"};
-    std::filesystem::create_symlink(prepared.target, kOldPlace);
+    const PreparedLink prepared;
 
     const int lock = OpenSimulatorLock();
     ::close(lock);

@@ -2,6 +2,7 @@
 // A keyboard that answers nonsense, a mailbox file shorter than a block, a second copy
 // of the program, and the volume unmounted under the program: through the main window
 // against the simulated keyboard.
+#include "ChildProcess.h"
 #include "ExpectedBlocks.h"
 #include "MainWindowAtTheKeyboard.h"
 #include "WindowProbe.h"
@@ -11,12 +12,12 @@
 #include "res/resource.h"
 #include "ui/MessageBox.h"
 
-#include <QProcess>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -101,16 +102,13 @@ struct SecondCopyRun {
 };
 
 SecondCopyRun RunSecondCopy() {
-    QProcess process;
-    process.start(QStringLiteral(KESTA_SECOND_COPY), {});
+    const ChildRun ended = ChildProcess({KESTA_SECOND_COPY}, {.output = ChildStream::piped}).Wait();
     SecondCopyRun run;
-    run.finished = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-                   process.exitCode() == 0;
-    if (!run.finished)
-        process.kill();
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-        if (!line.isEmpty())
-            run.lines.push_back(line.toStdString());
+    run.finished = ended.exitStatus == 0;
+    std::istringstream lines(ended.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            run.lines.push_back(line);
     return run;
 }
 
@@ -153,9 +151,7 @@ TEST_F(VolumeUnmounted, ConnectionWorksUntilDisconnectThenTheKeyboardIsNotFound)
     if (::geteuid() != 0)
         GTEST_SKIP() << "unmounting the keyboard's volume needs root";
     ASSERT_EQ(user.Click(IDC_CONNECT).seen, kConnected);
-    ASSERT_EQ(QProcess::execute(
-                  QStringLiteral("umount"),
-                  {QStringLiteral("-l"), QString::fromStdString(Keyboard().MountPoint().string())}),
+    ASSERT_EQ(ChildProcess({"umount", "-l", Keyboard().MountPoint().string()}).Wait().exitStatus,
               0);
 
     const Address cachedBefore = g_address;

@@ -11,6 +11,8 @@
 // still at work.
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <string>
 #include <vector>
 
@@ -30,7 +32,8 @@ public:
     int UpStatus() const { return m_upStatus; }
 
 private:
-    int m_alive = -1;  // its end closing tells the keeper to take the instance down
-    int m_report = -1; // sim-up's exit code arrives here, then end of file when done
+    // Its input closing tells it to take the instance down; its output carries sim-up's
+    // exit code, then ends when sim-down is done.
+    ChildProcess m_keeper;
     int m_upStatus = -1;
 };

@@ -2,6 +2,7 @@
 // The main window as a user meets it: start state, Connect and Disconnect, keys.
 #include "MainWindowFixture.h"
 #include "ModalBox.h"
+#include "TempDir.h"
 #include "core/Connection.h"
 #include "device/CFile.h"
 #include "device/Mailbox.h"
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -131,8 +133,7 @@ protected:
     void TearDown() override {
         if (!m_bindTarget.empty())
             ::umount2(m_bindTarget.c_str(), MNT_DETACH);
-        if (!m_tmpfsVolume.empty())
-            std::filesystem::remove_all(m_tmpfsVolume);
+        m_tmpfsVolume.reset();
         MainWindowStateTest::TearDown();
     }
 
@@ -151,7 +152,7 @@ protected:
     }
 
     std::string m_bindTarget;
-    std::filesystem::path m_tmpfsVolume;
+    std::optional<TempDir> m_tmpfsVolume;
 };
 
 TEST_F(MailboxOutsideTheVolumeTest, SymbolicLinkToAFileElsewhere) {
@@ -170,16 +171,14 @@ TEST_F(MailboxOutsideTheVolumeTest, FileOfAnotherFilesystemMountedOverIt) {
     const std::filesystem::path outside = MakeKeyboardVolume("bind-source") / kMailboxFileName;
     // The volume lives on tmpfs, the file on the build tree's disk filesystem, which
     // also takes the unbuffered open.
-    char name[] = "/dev/shm/kesta-volume-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    m_tmpfsVolume = name;
-    std::ofstream(m_tmpfsVolume / kMailboxFileName).put('\0');
-    const std::string target = (m_tmpfsVolume / kMailboxFileName).string();
+    const std::filesystem::path& volume = m_tmpfsVolume.emplace("/dev/shm").Path();
+    std::ofstream(volume / kMailboxFileName).put('\0');
+    const std::string target = (volume / kMailboxFileName).string();
     ASSERT_EQ(::mount(outside.c_str(), target.c_str(), nullptr, MS_BIND, nullptr), 0)
         << std::strerror(errno);
     m_bindTarget = target;
 
-    ExpectConnectLeavesAlone(m_tmpfsVolume, outside);
+    ExpectConnectLeavesAlone(volume, outside);
 }
 
 class ConnectTest : public MainWindowStateTest {
