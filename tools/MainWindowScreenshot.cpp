@@ -58,7 +58,7 @@ QPixmap PictureDuringUpdate(CKestaKeyboardUpdateDlg& dlg) {
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const auto* progress = dlg.findChild<CProgressDialog*>();
         if (!picture.isNull() || !progress || !progress->isVisible() ||
-            progress->m_progress->value() < kUpdatePercentShown)
+            progress->GetPos() < kUpdatePercentShown)
             return;
         const QRect area = dlg.geometry().united(progress->geometry());
         picture = dlg.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());

@@ -13,6 +13,7 @@
 #include "res/DialogTemplate.h"
 
 #include <QRect>
+#include <QWidget>
 #include <map>
 
 class QDialog;
@@ -29,6 +30,11 @@ using DialogControls = std::map<int, QWidget*>;
 // tab order is the template order. Push buttons are never default buttons unless
 // the template says DefaultPushButton. Texts are 8-bit text in the locale's code page.
 DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate);
+
+// A built control by id, as the widget class it is; null when it is another kind.
+template <typename Control> Control* ControlOf(const DialogControls& controls, int id) {
+    return qobject_cast<Control*>(controls.at(id));
+}
 
 // Pixel rectangle of a rectangle in dialog units under `font`.
 QRect DialogUnitsToPixels(const QFont& font, const QRect& dialogUnits);

@@ -8,14 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-template <typename Widget> Widget* ControlOf(const DialogControls& controls, int id) {
-    return qobject_cast<Widget*>(controls.at(id));
-}
-
-} // namespace
-
 CInputBox::CInputBox(const std::string& caption, const std::string& prompt,
                      const std::string& value, QWidget* parent)
     : QDialog(parent), m_strCaption(caption), m_strPrompt(prompt), m_strValue(value) {

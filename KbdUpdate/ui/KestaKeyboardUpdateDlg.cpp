@@ -18,22 +18,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
-
-template <typename Control> Control* ControlOf(const DialogControls& controls, int id) {
-    return qobject_cast<Control*>(controls.at(id));
-}
-
-} // namespace
-
 CKestaKeyboardUpdateDlg::CKestaKeyboardUpdateDlg(QWidget* parent)
-    : QDialog(parent), m_controls(BuildDialog(*this, kMainWindowTemplate)), m_hIcon(AppIcon()),
+    : QDialog(parent), m_controls(BuildDialog(*this, kMainWindowTemplate)), m_icon(AppIcon()),
       m_btnConnect(ControlOf<QPushButton>(m_controls, IDC_CONNECT)),
-      m_editAddress(ControlOf<QLineEdit>(m_controls, IDC_ADDRESS)),
       m_editLog(ControlOf<QPlainTextEdit>(m_controls, IDC_LOG)) {
     // The log is written only by AddLog and keeps no undo record.
     m_editLog->setUndoRedoEnabled(false);
-    setWindowIcon(m_hIcon);
+    setWindowIcon(m_icon);
     // The window has no default button. An auto-default button would become one:
     // the dialog makes the first of them its default when it is shown, and gives
     // that role back to it whenever the focus leaves a button. keyPressEvent lets

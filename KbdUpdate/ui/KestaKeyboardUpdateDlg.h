@@ -12,7 +12,6 @@
 #include <ctime>
 #include <string>
 
-class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -53,9 +52,8 @@ private:
     void AddWindowMenuItems(QMenu& menu);
 
     DialogControls m_controls;
-    QIcon m_hIcon;
+    QIcon m_icon;
     QPushButton* m_btnConnect = nullptr;
-    QLineEdit* m_editAddress = nullptr;
     QPlainTextEdit* m_editLog = nullptr;
     LogClock m_logClock = nullptr;
     // What the keyboard operations report is shown through it.

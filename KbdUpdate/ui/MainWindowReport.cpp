@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/MainWindowReport.h"
 
+#include "res/InfoFieldControls.h"
 #include "res/resource.h"
 #include "ui/KestaKeyboardUpdateDlg.h"
 #include "ui/MessageBox.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <stdexcept>
 
@@ -20,22 +20,6 @@ namespace {
 constexpr qint64 kEventsIntervalMs = 50;
 
 constexpr int kChangeButtons[] = {IDC_CHANGE_ADDRESS, IDC_CHANGE_BATTERY, IDC_CHANGE_FIRMWARE};
-
-int FieldId(InfoField field) {
-    switch (field) {
-    case InfoField::address:
-        return IDC_ADDRESS;
-    case InfoField::batteryCapacity:
-        return IDC_BATTERY;
-    case InfoField::firmwareVersion:
-        return IDC_FW_VERSION;
-    case InfoField::bootloaderVersion:
-        return IDC_BOOT_VERSION;
-    case InfoField::updaterVersion:
-        return IDC_UPDATER_VERSION;
-    }
-    throw std::logic_error("unknown information field");
-}
 
 // Left edge on the main window's left edge, top edge at its vertical middle.
 void PlaceProgressWindow(QWidget& progress, const QWidget& mainWindow) {
@@ -58,10 +42,10 @@ void MainWindowReport::Box(BoxKind kind, const std::string& caption, const std::
 }
 
 void MainWindowReport::ShowField(InfoField field, const std::string& text) {
-    auto* edit = qobject_cast<QLineEdit*>(m_window.GetDlgItem(FieldId(field)));
+    auto* edit = qobject_cast<QLineEdit*>(m_window.GetDlgItem(ControlOfField(field)));
     if (!edit)
         throw std::logic_error("the main window has no information field " +
-                               std::to_string(FieldId(field)));
+                               std::to_string(ControlOfField(field)));
     edit->setText(QString::fromLocal8Bit(text));
 }
 
@@ -87,10 +71,9 @@ void MainWindowReport::PagesStarted(std::uint32_t) {
 }
 
 void MainWindowReport::PageWritten(const PageProgress& progress) {
-    QProgressBar& bar = *m_progress->m_progress;
-    const bool moved = progress.percent != bar.value();
+    const bool moved = progress.percent != m_progress->GetPos();
     if (moved)
-        bar.setValue(progress.percent);
+        m_progress->SetPos(progress.percent);
     if (moved || m_sinceEvents.elapsed() >= kEventsIntervalMs) {
         // Keeps both windows painted; the main window is disabled, so no other
         // handler can start and use the command buffer.

@@ -12,3 +12,11 @@ CProgressDialog::CProgressDialog(QWidget* parent) : QDialog(parent) {
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
 }
+
+void CProgressDialog::SetPos(int percent) {
+    m_progress->setValue(percent);
+}
+
+int CProgressDialog::GetPos() const {
+    return m_progress->value();
+}

@@ -19,5 +19,10 @@ public:
     // manager leaves it open, since only the update knows when the writing is over.
     void reject() override {}
 
+    // Moves the bar, 0 to 100.
+    void SetPos(int percent);
+    int GetPos() const;
+
+private:
     QProgressBar* m_progress = nullptr;
 };

@@ -29,8 +29,9 @@ void FirmwareUpdateTest::ObserveFirstPage() {
         view.progressEnabled = progress->isEnabled();
         view.progressCaption = progress->windowTitle();
         view.progressPosition = progress->frameGeometry().topLeft();
-        view.barValue = progress->m_progress->value();
-        QObject::connect(progress->m_progress, &QProgressBar::valueChanged,
+        view.barValue = progress->GetPos();
+        QObject::connect(progress->findChild<QProgressBar*>("IDC_PROGRESS"),
+                         &QProgressBar::valueChanged,
                          [this](int value) { barValues.push_back(value); });
     }
     firstPage = view;

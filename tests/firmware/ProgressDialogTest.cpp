@@ -18,11 +18,12 @@ TEST(ProgressDialog, ComesUpHiddenWithAnEmptyBar) {
     EXPECT_FALSE(progress.isVisible());
     EXPECT_EQ(progress.parentWidget(), &owner);
     EXPECT_EQ(progress.windowTitle(), "Writing flash memory");
-    ASSERT_NE(progress.m_progress, nullptr);
-    EXPECT_EQ(progress.m_progress->objectName(), "IDC_PROGRESS");
-    EXPECT_EQ(progress.m_progress->minimum(), 0);
-    EXPECT_EQ(progress.m_progress->maximum(), 100);
-    EXPECT_EQ(progress.m_progress->value(), 0);
+    const auto* bar = progress.findChild<QProgressBar*>("IDC_PROGRESS");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(progress.GetPos(), 0);
 }
 
 TEST(ProgressDialog, HasNoButtonsNoCloseBoxAndStaysOpenUntilItsOwnerClosesIt) {
