@@ -4,6 +4,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -40,6 +42,26 @@ bool AsksForJson(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const auto end = std::ranges::find(args, "--");
     return std::find(args.begin(), end, "--json") != end;
+}
+
+// The first word that is neither an option nor an option's value, when it names no
+// command: CLI11 reports it only as a missing command.
+std::optional<std::string_view> UnknownCommand(int argc, char** argv) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view arg = argv[k];
+        if (arg == "--")
+            return std::nullopt;
+        if (arg == "--drive") {
+            ++k;
+            continue;
+        }
+        if (arg.starts_with('-'))
+            continue;
+        if (std::ranges::any_of(kCommands, [&](const auto& c) { return arg == c.name; }))
+            return std::nullopt;
+        return arg;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -91,8 +113,14 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         return {std::nullopt, std::string(version.what()) + '\n'};
     } catch (const CLI::ParseError& error) {
         const CommandDefinition* definition = chosen();
-        throw UsageError(error.what(), invocation.json || AsksForJson(argc, argv),
-                         definition ? definition->name : "");
+        const bool json = invocation.json || AsksForJson(argc, argv);
+        if (!definition)
+            if (const std::optional<std::string_view> unknown = UnknownCommand(argc, argv))
+                throw UsageError("Unknown command: " + std::string(*unknown) +
+                                     " (the commands are list, info, set-address, "
+                                     "set-capacity and flash)",
+                                 json, "");
+        throw UsageError(error.what(), json, definition ? definition->name : "");
     }
 
     const CommandDefinition& definition = *chosen();

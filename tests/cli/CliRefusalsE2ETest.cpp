@@ -4,10 +4,10 @@
 // keyboard volume. The simulated keyboard is up and mounted meanwhile, so a refusal
 // that slipped through would reach it.
 #include "CliTestSupport.h"
+#include "TempDir.h"
 #include "core/Changes.h"
 #include "device/CFile.h"
 #include "protocol/FlashImage.h"
-#include "TempDir.h"
 
 #include <fstream>
 
@@ -47,12 +47,15 @@ protected:
 struct UsageCase {
     std::string name;
     std::vector<std::string> arguments;
+    // A word the message must name, where it is the point.
+    std::string named = {};
 };
 
 TEST_F(CliRefusalsE2E, CommandLinesThatDoNotParseAreUsageErrors) {
     const std::vector<UsageCase> cases = {
         {"no command", {}},
-        {"unknown command", {"bogus"}},
+        {"unknown command", {"bogus"}, "Unknown command: bogus"},
+        {"unknown command after an option", {"--drive", Drive(), "frobnicate"}, "frobnicate"},
         {"two commands", {"info", "list"}},
         {"missing argument", {"set-address", "--drive", Drive()}},
         {"missing image", {"flash", "--drive", Drive()}},
@@ -70,6 +73,8 @@ TEST_F(CliRefusalsE2E, CommandLinesThatDoNotParseAreUsageErrors) {
         EXPECT_EQ(json["ok"], false);
         EXPECT_EQ(json["error"]["code"], "usage");
         EXPECT_TRUE(json["address"].is_null());
+        EXPECT_NE(json["error"]["message"].get<std::string>().find(usage.named), std::string::npos)
+            << json["error"]["message"];
     }
 }
 
