@@ -2,6 +2,7 @@
 #include "cli/KeyboardVolume.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -13,19 +14,38 @@ std::vector<MountedVolume> KeyboardVolumes() {
     return keyboards;
 }
 
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
+}
+
+// Compared as paths, not as text: "E:\" and "E:/" are the same root, a root path ends
+// in a separator where a real path does not, and a drive letter is the same drive in
+// either case ("e:" is how users often write it; the volume list has "E:\").
+bool SameDirectory(const std::filesystem::path& a, const std::filesystem::path& b) {
+    const std::filesystem::path first = (a / "").lexically_normal();
+    const std::filesystem::path second = (b / "").lexically_normal();
+    return SameIgnoringCase(first.root_name().string(), second.root_name().string()) &&
+           first.root_directory() == second.root_directory() &&
+           first.relative_path() == second.relative_path();
+}
+
+} // namespace
+
 std::variant<std::string, ToolError> MountedRootAt(const std::string& mountPoint) {
-    // The mount table names mount points by their real paths.
+    // The volume list names mount points by their real paths.
     std::error_code error;
     const std::filesystem::path real = std::filesystem::canonical(mountPoint, error);
     if (error)
         return ToolError{ErrorKind::noKeyboard, mountPoint + ": " + error.message()};
-    std::string root = real.string();
-    if (root.back() != '/')
-        root += '/';
     const std::vector<MountedVolume> volumes = g_pfnEnumerateVolumes();
-    if (std::ranges::none_of(volumes, [&](const MountedVolume& v) { return v.rootPath == root; }))
+    const auto mounted = std::ranges::find_if(
+        volumes, [&](const MountedVolume& volume) { return SameDirectory(volume.rootPath, real); });
+    if (mounted == volumes.end())
         return ToolError{ErrorKind::noKeyboard, mountPoint + " is not a mounted volume."};
-    return root;
+    return mounted->rootPath;
 }
 
 std::string MountPointOf(const std::string& rootPath) {

@@ -13,8 +13,8 @@
 // The mounted volumes labelled VUZODEVODOZ, in mount-table order.
 std::vector<MountedVolume> KeyboardVolumes();
 
-// The root path ('/'-terminated) of the volume mounted at this mount point, or why
-// there is none (ErrorKind::noKeyboard).
+// The root path of the volume mounted at this mount point, as the volume list has it
+// ('/'-terminated; "E:\" on Windows), or why there is none (ErrorKind::noKeyboard).
 std::variant<std::string, ToolError> MountedRootAt(const std::string& mountPoint);
 
 // The mount point of a root path: without its '/', except for "/" itself.
