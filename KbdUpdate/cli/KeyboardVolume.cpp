@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/KeyboardVolume.h"
 
+#include "cli/MailboxOwner.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -45,6 +47,8 @@ std::variant<std::string, ToolError> MountedRootAt(const std::string& mountPoint
         volumes, [&](const MountedVolume& volume) { return SameDirectory(volume.rootPath, real); });
     if (mounted == volumes.end())
         return ToolError{ErrorKind::noKeyboard, mountPoint + " is not a mounted volume."};
+    if (std::optional<ToolError> refusal = RefuseForeignMailbox(mounted->rootPath))
+        return std::move(*refusal);
     return mounted->rootPath;
 }
 
