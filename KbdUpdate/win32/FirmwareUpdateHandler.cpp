@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The Change button beside "Firmware version:": switches the keyboard to write mode,
-// asks for the image file and has the core write it. A request to close the window
-// meanwhile waits for the end.
+// The Change button beside "Firmware version:": the core's firmware Change, with the
+// file dialog to choose the image. A request to close the window meanwhile waits for
+// the end.
 #include "win32/KestaKeyboardUpdateDlg.h"
 
 #include "core/FirmwareUpdate.h"
-#include "core/WriteMode.h"
 #include "device/windows/WideText.h"
 
 #include <commdlg.h>
@@ -46,14 +45,9 @@ std::optional<std::string> AskForImagePath(HWND owner) {
 } // namespace
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
-    if (!SwitchToWriteMode(m_report))
-        return;
-    const std::optional<std::string> path = AskForImagePath(m_hWnd);
-    if (!path)
-        return;
-
     // A request to close the window waits for the end of the run, so that the writing
-    // is never cut short and the log shows the whole run.
+    // is never cut short and the log shows the whole run. (While the file dialog or a
+    // box is open the window takes no request at all.)
     struct CloseWaits {
         explicit CloseWaits(CKestaKeyboardUpdateDlg& window) : dlg(window) {
             dlg.m_bWritingFlash = true;
@@ -65,7 +59,7 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
         }
         CKestaKeyboardUpdateDlg& dlg;
     } closeWaits(*this);
-    UpdateFirmwareFromFile(*path, m_report);
+    ChangeFirmware([this] { return AskForImagePath(m_hWnd); }, m_report);
 }
 
 void CKestaKeyboardUpdateDlg::Done(INT_PTR result) {

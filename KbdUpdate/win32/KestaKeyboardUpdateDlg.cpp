@@ -9,6 +9,30 @@
 #include "win32/AppIcon.h"
 #include "win32/InputBox.h"
 
+#include <commctrl.h>
+
+namespace {
+
+// Enter in the log is OK, as anywhere outside a button. A multi-line edit takes every
+// key from the dialog, and without a default button it would do nothing with Enter.
+LRESULT CALLBACK LogKeys(HWND log, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                         DWORD_PTR) {
+    if (message == WM_KEYDOWN && wParam == VK_RETURN && GetKeyState(VK_CONTROL) >= 0) {
+        SendMessageW(GetParent(log), WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(log));
+        return 0;
+    }
+    return DefSubclassProc(log, message, wParam, lParam);
+}
+
+bool IsPushButton(HWND window) {
+    wchar_t windowClass[16] = {};
+    GetClassNameW(window, windowClass, 16);
+    return lstrcmpiW(windowClass, WC_BUTTONW) == 0 &&
+           (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
+}
+
+} // namespace
+
 CKestaKeyboardUpdateDlg::CKestaKeyboardUpdateDlg()
     : Dialog(kMainWindowTemplate), m_hIcon(LoadAppIcon()) {}
 
@@ -16,6 +40,7 @@ BOOL CKestaKeyboardUpdateDlg::OnInitDialog() {
     // The log keeps every line: an edit control holds 32K characters unless told
     // otherwise.
     SendMessageW(GetDlgItem(IDC_LOG), EM_SETLIMITTEXT, 0, 0);
+    SetWindowSubclass(GetDlgItem(IDC_LOG), LogKeys, 0, 0);
     if (HMENU systemMenu = GetSystemMenu(m_hWnd, FALSE)) {
         const std::string aboutText = LoadResourceString(IDS_ABOUTBOX);
         if (!aboutText.empty()) {
@@ -32,6 +57,13 @@ BOOL CKestaKeyboardUpdateDlg::OnInitDialog() {
 void CKestaKeyboardUpdateDlg::OnCommand(int id, int notifyCode) {
     switch (id) {
     case IDOK:
+        // Enter on a focused button presses it; anywhere else it ends the window.
+        if (HWND focus = GetFocus(); IsChild(m_hWnd, focus) && IsPushButton(focus)) {
+            OnCommand(GetDlgCtrlID(focus), BN_CLICKED);
+            return;
+        }
+        Done(id);
+        return;
     case IDCANCEL:
         Done(id);
         return;
