@@ -1,0 +1,444 @@
+// SPDX-License-Identifier: MIT
+// The main window driven with real messages against the keyboard model: Connect and
+// Disconnect, the two Change boxes, the firmware update with its progress window, a
+// close request while the flash is written, the About box from the system menu, and an
+// error that escapes a handler.
+#include "ExpectedBlocks.h"
+#include "FirmwareImage.h"
+#include "MainWindowFixture.h"
+#include "UpdateBlocks.h"
+#include "core/DeviceInfo.h"
+#include "res/StringTable.h"
+#include "win32/AnsiText.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+
+namespace {
+
+constexpr int kFieldIds[] = {IDC_ADDRESS, IDC_BATTERY, IDC_FW_VERSION, IDC_BOOT_VERSION,
+                             IDC_UPDATER_VERSION};
+
+} // namespace
+
+class WindowTest : public MainWindowTest {
+protected:
+    std::vector<std::wstring> Fields() const {
+        std::vector<std::wstring> texts;
+        for (int id : kFieldIds)
+            texts.push_back(Text(id));
+        return texts;
+    }
+    void ThenConnect() {
+        script.Then(
+            "the window is idle", [this] { return Idle(); },
+            [this] { user::Click(Item(IDC_CONNECT)); });
+        script.Then(
+            "connected", [this] { return Connected(); }, [] {});
+    }
+    // Escape where the focus is ends the window.
+    void ThenClose() {
+        script.Then(
+            "the window is idle", [this] { return Idle(); }, [] { user::PressKey(VK_ESCAPE); });
+    }
+};
+
+TEST_F(WindowTest, ConnectFillsTheFiveFieldsAndDisconnectEmptiesThem) {
+    std::vector<std::wstring> connected;
+    bool changeEnabled = false;
+    ThenConnect();
+    script.Then(
+        "connected", [this] { return Connected(); },
+        [&] {
+            connected = Fields();
+            changeEnabled = IsWindowEnabled(Item(IDC_CHANGE_FIRMWARE));
+            user::Click(Item(IDC_CONNECT));
+        });
+    std::vector<std::wstring> disconnected;
+    script.Then(
+        "disconnected", [this] { return Idle() && Text(IDC_CONNECT) == L"Connect"; },
+        [&] {
+            disconnected = Fields();
+            user::PressKey(VK_ESCAPE);
+        });
+
+    EXPECT_EQ(RunWindow(), IDCANCEL);
+
+    EXPECT_THAT(connected, ElementsAre(L"KB001", L"1200", L"1.0.12", L"1.0.3", L"1.1.0"));
+    EXPECT_TRUE(changeEnabled);
+    EXPECT_THAT(disconnected, ElementsAre(L"", L"", L"", L"", L""));
+    EXPECT_THAT(LogMessages(), ElementsAre("Connected.", "Disconnected."));
+}
+
+namespace {
+
+struct AddressCase {
+    const char* name;
+    std::wstring typed;
+    // The address the keyboard has afterwards, and the log's last line.
+    Address address;
+    std::string lastLine;
+    // The refusal box's text, or empty when there is none.
+    std::wstring refusal;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AddressChange : public WindowTest, public testing::WithParamInterface<AddressCase> {};
+
+} // namespace
+
+TEST_P(AddressChange, SendsWhatWasTypedInTheAnsiCodePagesBytes) {
+    const AddressCase& c = GetParam();
+    // The expected bytes below are Windows-1252's, the code page of an English system.
+    ASSERT_EQ(GetACP(), 1252u);
+    ThenConnect();
+    std::wstring prompt;
+    std::wstring initialValue;
+    std::size_t blocksBefore = 0;
+    script.Then(
+        "connected", [this] { return Connected(); },
+        [&] {
+            blocksBefore = keyboard.Written().size();
+            user::Click(Item(IDC_CHANGE_ADDRESS));
+        });
+    script.Then(
+        "the input box", [this] { return user::FindOwnedDialog(Main(), L"Enter value"); },
+        [&] {
+            HWND box = user::FindOwnedDialog(Main(), L"Enter value");
+            prompt = user::WindowText(GetDlgItem(box, IDC_PROMPT));
+            initialValue = user::WindowText(GetDlgItem(box, IDC_VALUE));
+            user::Type(GetDlgItem(box, IDC_VALUE), c.typed);
+            user::Click(GetDlgItem(box, IDOK));
+        });
+    BoxSeen refusal;
+    bool refusalOwnedByMain = false;
+    if (!c.refusal.empty())
+        script.Then(
+            "the refusal", [this] { return user::FindOwnedDialog(Main(), L"Error"); },
+            [&] {
+                refusal = AnswerMessageBox(user::FindOwnedDialog(Main(), L"Error"));
+                refusalOwnedByMain = refusal.owner == Main();
+            });
+    ThenClose();
+
+    RunWindow();
+
+    EXPECT_EQ(prompt, L"Address (5 characters):");
+    EXPECT_EQ(initialValue, L"KB001") << "the address as last read";
+    EXPECT_EQ(keyboard.Model().CurrentAddress(), c.address);
+    ASSERT_FALSE(LogMessages().empty());
+    EXPECT_EQ(LogMessages().back(), c.lastLine);
+    if (c.refusal.empty()) {
+        EXPECT_EQ(Text(IDC_ADDRESS), WideFromAnsi(std::string(c.address.begin(), c.address.end())));
+    } else {
+        EXPECT_EQ(refusal.text, c.refusal);
+        EXPECT_FALSE(refusal.icon);
+        EXPECT_TRUE(refusalOwnedByMain);
+        EXPECT_EQ(keyboard.Written().size(), blocksBefore) << "nothing sent";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, AddressChange,
+                         testing::Values(AddressCase{"Plain",
+                                                     L"QX123",
+                                                     {'Q', 'X', '1', '2', '3'},
+                                                     "Address succesfully changed to QX123!",
+                                                     L""},
+                                         // One byte for the accented letter: five bytes, accepted.
+                                         AddressCase{"Accented",
+                                                     L"AB\u00e9CD",
+                                                     {'A', 'B', 0xE9, 'C', 'D'},
+                                                     "Address succesfully changed to AB\xe9"
+                                                     "CD!",
+                                                     L""},
+                                         AddressCase{"TooShort",
+                                                     L"AB\u00e9",
+                                                     {'K', 'B', '0', '0', '1'},
+                                                     "Connected.",
+                                                     L"Required address length: 5 characters!"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, ACapacityChangeReachesTheKeyboardAndTheField) {
+    ThenConnect();
+    std::wstring initialValue;
+    script.Then(
+        "connected", [this] { return Connected(); },
+        [this] { user::Click(Item(IDC_CHANGE_BATTERY)); });
+    script.Then(
+        "the input box", [this] { return user::FindOwnedDialog(Main(), L"Enter value"); },
+        [&] {
+            HWND box = user::FindOwnedDialog(Main(), L"Enter value");
+            initialValue = user::WindowText(GetDlgItem(box, IDC_VALUE));
+            user::Type(GetDlgItem(box, IDC_VALUE), L"1500 mAh");
+            // Enter confirms: OK is the box's default button.
+            user::PressKey(VK_RETURN);
+        });
+    ThenClose();
+
+    RunWindow();
+
+    EXPECT_EQ(initialValue, L"1200");
+    EXPECT_EQ(keyboard.Model().CapacityUnits(), 150);
+    EXPECT_EQ(Text(IDC_BATTERY), L"1500");
+    ASSERT_FALSE(LogMessages().empty());
+    EXPECT_EQ(LogMessages().back(), "Battery capacity succesfully changed to 1500 mAh!");
+}
+
+namespace {
+
+// What the user can see while one page block goes out.
+struct PageMoment {
+    bool progressShown;
+    int position;
+    bool mainEnabled;
+    bool connectEnabled;
+};
+
+class FlashTest : public WindowTest {
+protected:
+    FlashTest() {
+        std::ofstream(m_imagePath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(m_image.data()),
+                   static_cast<std::streamsize>(m_image.size()));
+        keyboard.observeWrite = [this](const CommandBlock& block) {
+            if (CodeOf(block) != CMD_WRITE_PAGE)
+                return;
+            HWND progress = user::FindOwnedDialog(Main(), L"Writing flash memory");
+            pages.push_back(
+                {progress != nullptr,
+                 progress ? static_cast<int>(
+                                SendMessageW(GetDlgItem(progress, IDC_PROGRESS), PBM_GETPOS, 0, 0))
+                          : -1,
+                 IsWindowEnabled(Main()) != FALSE, IsWindowEnabled(Item(IDC_CONNECT)) != FALSE});
+            if (onPage)
+                onPage();
+        };
+    }
+    ~FlashTest() override { std::filesystem::remove(m_imagePath); }
+
+    // Connect, Change beside the firmware version, the image chosen in the file dialog.
+    void ThenFlash() {
+        ThenConnect();
+        script.Then(
+            "connected", [this] { return Connected(); },
+            [this] {
+                m_blocksBefore = keyboard.Written().size();
+                user::Click(Item(IDC_CHANGE_FIRMWARE));
+            });
+        // The dialog is ready when its file name field has the focus.
+        script.Then(
+            "the file dialog", [this] { return FileNameField(); },
+            [this] {
+                HWND dialog = user::FindOwnedDialog(Main(), L"Open");
+                user::Type(FileNameField(), m_imagePath.wstring());
+                user::Click(GetDlgItem(dialog, IDOK));
+            });
+    }
+    HWND FileNameField() const {
+        HWND dialog = user::FindOwnedDialog(Main(), L"Open");
+        HWND focus = GetFocus();
+        wchar_t focusClass[16] = {};
+        GetClassNameW(focus, focusClass, 16);
+        return dialog && IsChild(dialog, focus) && lstrcmpiW(focusClass, L"Edit") == 0 ? focus
+                                                                                       : nullptr;
+    }
+    std::vector<CommandBlock> WrittenByTheUpdate() const {
+        return {keyboard.Written().begin() + static_cast<std::ptrdiff_t>(m_blocksBefore),
+                keyboard.Written().end()};
+    }
+
+    // 1000 bytes: pages 2, 3, 0 and 1.
+    const std::vector<std::uint8_t> m_image = MakeFirmwareImage(1000, {2, 3, 4});
+    // On C:, the prefix's own drive: Wine's Z: tells no volume serial, which the file
+    // layer asks for.
+    const std::filesystem::path m_imagePath = "C:\\kesta-window-test-image.bin";
+    std::vector<PageMoment> pages;
+    std::function<void()> onPage;
+
+private:
+    std::size_t m_blocksBefore = 0;
+};
+
+} // namespace
+
+TEST_F(FlashTest, WritesThePagesUnderTheProgressWindowAndShowsTheNewVersion) {
+    ThenFlash();
+    bool progressGone = false;
+    script.Then(
+        "the update has ended", [this] { return Idle() && IsWindowEnabled(Item(IDC_CONNECT)); },
+        [&] {
+            progressGone = !user::FindOwnedDialog(Main(), L"Writing flash memory");
+            user::PressKey(VK_ESCAPE);
+        });
+
+    RunWindow();
+
+    EXPECT_EQ(WrittenByTheUpdate(), UpdateBlocks(m_image, g_address));
+    ASSERT_EQ(pages.size(), 4u);
+    // The bar as each page goes out: where the page before left it.
+    const int positions[] = {0, 25, 48, 74};
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i));
+        EXPECT_TRUE(pages[i].progressShown);
+        EXPECT_EQ(pages[i].position, positions[i]);
+        EXPECT_FALSE(pages[i].mainEnabled);
+        EXPECT_FALSE(pages[i].connectEnabled);
+    }
+    EXPECT_TRUE(progressGone);
+    EXPECT_EQ(Text(IDC_FW_VERSION), L"2.3.4");
+    EXPECT_THAT(LogMessages(),
+                ElementsAre("Connected.", "File opened successfully.", "Flash erase started.",
+                            "Flash erase finished successfully.", "Writing flash memory started.",
+                            "Writing flash memory finished successfully."));
+}
+
+TEST_F(FlashTest, TheProgressWindowStandsAtTheMainWindowsMiddle) {
+    RECT main{};
+    RECT progress{};
+    onPage = [&] {
+        GetWindowRect(Main(), &main);
+        GetWindowRect(user::FindOwnedDialog(Main(), L"Writing flash memory"), &progress);
+    };
+    ThenFlash();
+    ThenClose();
+
+    RunWindow();
+
+    EXPECT_EQ(progress.left, main.left);
+    EXPECT_EQ(progress.top, main.top + (main.bottom - main.top) / 2);
+}
+
+// A request to close the window while the pages are written (from the taskbar, or
+// another program): the writing runs to its end, then the window closes.
+TEST_F(FlashTest, ACloseRequestDuringTheWritingWaitsForTheEnd) {
+    bool windowStayed = true;
+    onPage = [&] {
+        if (pages.size() == 1)
+            PostMessageW(Main(), WM_CLOSE, 0, 0);
+        else
+            windowStayed = windowStayed && IsWindowVisible(Main());
+    };
+    ThenFlash();
+
+    EXPECT_EQ(RunWindow(), IDCANCEL);
+
+    EXPECT_TRUE(windowStayed);
+    EXPECT_EQ(WrittenByTheUpdate(), UpdateBlocks(m_image, g_address));
+    ASSERT_FALSE(LogMessages().empty());
+    EXPECT_EQ(LogMessages().back(), "Writing flash memory finished successfully.");
+}
+
+// A quit request taken between two pages is posted again: the writing goes on, and the
+// request is there for the message loop afterwards.
+TEST_F(FlashTest, AQuitRequestDuringTheWritingIsKeptForLater) {
+    onPage = [&] {
+        if (pages.size() == 1)
+            PostQuitMessage(3);
+    };
+    ThenFlash();
+
+    RunWindow();
+
+    EXPECT_EQ(WrittenByTheUpdate(), UpdateBlocks(m_image, g_address));
+    MSG quit{};
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 3u);
+}
+
+TEST_F(WindowTest, TheSystemMenuOpensTheAboutBox) {
+    bool mainDisabled = false;
+    script.Then(
+        "the window is idle", [this] { return Idle(); },
+        [this] { PostMessageW(Main(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0); });
+    script.Then(
+        "the About box",
+        [this] { return user::FindOwnedDialog(Main(), L"About KestaKeyboardUpdate"); },
+        [&] {
+            mainDisabled = !IsWindowEnabled(Main());
+            user::Click(
+                GetDlgItem(user::FindOwnedDialog(Main(), L"About KestaKeyboardUpdate"), IDOK));
+        });
+    ThenClose();
+
+    RunWindow();
+
+    EXPECT_TRUE(mainDisabled);
+}
+
+TEST_F(WindowTest, TheSystemMenuEndsWithASeparatorAndTheAboutItem) {
+    std::wstring lastText;
+    UINT lastId = 0;
+    bool separatorBefore = false;
+    script.Then(
+        "the window is idle", [this] { return Idle(); },
+        [&] {
+            HMENU menu = GetSystemMenu(Main(), FALSE);
+            const int count = GetMenuItemCount(menu);
+            lastId = GetMenuItemID(menu, count - 1);
+            wchar_t text[64] = {};
+            GetMenuStringW(menu, count - 1, text, 64, MF_BYPOSITION);
+            lastText = text;
+            separatorBefore = GetMenuState(menu, count - 2, MF_BYPOSITION) & MF_SEPARATOR;
+            user::PressKey(VK_ESCAPE);
+        });
+
+    RunWindow();
+
+    EXPECT_EQ(lastId, IDM_ABOUTBOX);
+    EXPECT_EQ(lastText, L"&About KestaKeyboardUpdate...");
+    EXPECT_TRUE(separatorBefore);
+}
+
+// A device error that leaves the Connect handler is shown with the stop icon, and the
+// window goes on.
+TEST_F(WindowTest, AnErrorThatLeavesAHandlerIsShownAndTheWindowGoesOn) {
+    keyboard.throwingReads = {CMD_GET_ADDRESS};
+    script.Then(
+        "the window is idle", [this] { return Idle(); },
+        [this] { user::Click(Item(IDC_CONNECT)); });
+    BoxSeen fault;
+    script.Then(
+        "the error box", [this] { return user::FindActiveOwnedDialog(Main()); },
+        [&] { fault = AnswerMessageBox(user::FindActiveOwnedDialog(Main())); });
+    ThenClose();
+
+    EXPECT_EQ(RunWindow(), IDCANCEL);
+
+    EXPECT_TRUE(fault.icon);
+    EXPECT_THAT(AnsiFromWide(fault.text), testing::HasSubstr("A device error occurred"));
+    EXPECT_EQ(Text(IDC_CONNECT), L"Disconnect") << "connected, as the read failed after the open";
+    EXPECT_TRUE(LogMessages().empty()) << "no \"Connected.\"";
+}
+
+// No button is the default: Enter on a focused button presses it, Enter in the log is
+// OK and ends the window.
+TEST_F(WindowTest, EnterInTheLogEndsTheWindowAfterAButtonWasPressed) {
+    ThenConnect();
+    script.Then(
+        "connected", [this] { return Connected(); },
+        [this] {
+            SetFocus(Item(IDC_LOG));
+            user::PressKey(VK_RETURN);
+        });
+
+    EXPECT_EQ(RunWindow(), IDOK);
+
+    EXPECT_EQ(Text(IDC_CONNECT), L"Disconnect") << "Enter did not press Connect again";
+}
+
+TEST_F(WindowTest, EnterOnAFocusedButtonPressesIt) {
+    script.Then(
+        "the window is idle", [this] { return Idle(); }, [] { user::PressKey(VK_RETURN); });
+    script.Then(
+        "connected", [this] { return Connected(); }, [] { user::PressKey(VK_ESCAPE); });
+
+    EXPECT_EQ(RunWindow(), IDCANCEL);
+}
