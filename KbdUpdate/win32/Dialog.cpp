@@ -16,8 +16,8 @@ LPCDLGTEMPLATEW TemplateOf(const std::vector<std::byte>& bytes) {
     return reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data());
 }
 
-} // namespace
-
+// Messages whose result the dialog procedure returns directly instead of through
+// DWLP_MSGRESULT.
 bool ReturnsResultDirectly(UINT message) {
     switch (message) {
     case WM_INITDIALOG:
@@ -37,6 +37,8 @@ bool ReturnsResultDirectly(UINT message) {
         return false;
     }
 }
+
+} // namespace
 
 Dialog::Dialog(const DialogTemplate& dialogTemplate)
     : m_template(DialogTemplateBytes(dialogTemplate)) {}

@@ -51,7 +51,3 @@ private:
 
     std::vector<std::byte> m_template;
 };
-
-// Messages whose result the dialog procedure returns directly instead of through
-// DWLP_MSGRESULT.
-bool ReturnsResultDirectly(UINT message);
