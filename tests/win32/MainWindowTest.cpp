@@ -442,3 +442,22 @@ TEST_F(WindowTest, EnterOnAFocusedButtonPressesIt) {
 
     EXPECT_EQ(RunWindow(), IDCANCEL);
 }
+
+// An edit control holds 32K characters unless told otherwise; the log keeps every line.
+TEST_F(WindowTest, TheLogKeepsEveryLinePastTheEditControlsDefaultLimit) {
+    constexpr int kLines = 40; // about 40,000 characters
+    const std::string filler(1000, '.');
+    script.Then(
+        "the window is idle", [this] { return Idle(); },
+        [&] {
+            for (int line = 0; line < kLines; ++line)
+                m_dlg.AddLog("line " + std::to_string(line) + filler);
+            user::PressKey(VK_ESCAPE);
+        });
+
+    RunWindow();
+
+    const std::vector<std::string> messages = LogMessages();
+    ASSERT_EQ(messages.size(), static_cast<std::size_t>(kLines));
+    EXPECT_EQ(messages.back(), "line 39" + filler);
+}
