@@ -36,20 +36,23 @@ bool SameDirectory(const std::filesystem::path& a, const std::filesystem::path& 
 
 } // namespace
 
-std::variant<std::string, ToolError> MountedRootAt(const std::string& mountPoint) {
+std::variant<MountedVolume, ToolError> MountedRootAt(const std::string& mountPoint) {
     // The volume list names mount points by their real paths.
     std::error_code error;
     const std::filesystem::path real = std::filesystem::canonical(mountPoint, error);
     if (error)
         return ToolError{ErrorKind::noKeyboard, mountPoint + ": " + error.message()};
     const std::vector<MountedVolume> volumes = g_pfnEnumerateVolumes();
-    const auto mounted = std::ranges::find_if(
-        volumes, [&](const MountedVolume& volume) { return SameDirectory(volume.rootPath, real); });
-    if (mounted == volumes.end())
+    // Of several mounts at one place, the last one is what the path shows.
+    const auto mounted =
+        std::ranges::find_if(volumes.rbegin(), volumes.rend(), [&](const MountedVolume& volume) {
+            return SameDirectory(volume.rootPath, real);
+        });
+    if (mounted == volumes.rend())
         return ToolError{ErrorKind::noKeyboard, mountPoint + " is not a mounted volume."};
     if (std::optional<ToolError> refusal = RefuseForeignMailbox(mounted->rootPath))
         return std::move(*refusal);
-    return mounted->rootPath;
+    return *mounted;
 }
 
 std::string MountPointOf(const std::string& rootPath) {

@@ -13,11 +13,11 @@
 // The mounted volumes labelled VUZODEVODOZ, in mount-table order.
 std::vector<MountedVolume> KeyboardVolumes();
 
-// The root path of the volume mounted at this mount point, as the volume list has it
-// ('/'-terminated; "E:\" on Windows), or why the tool is not to use it: no volume is
+// The volume mounted at this mount point, as the volume list has it (its root path
+// '/'-terminated; "E:\" on Windows), or why the tool is not to use it: no volume is
 // mounted there (ErrorKind::noKeyboard), or its mailbox is another user's
 // (RefuseForeignMailbox).
-std::variant<std::string, ToolError> MountedRootAt(const std::string& mountPoint);
+std::variant<MountedVolume, ToolError> MountedRootAt(const std::string& mountPoint);
 
 // The mount point of a root path: without its '/', except for "/" itself.
 std::string MountPointOf(const std::string& rootPath);

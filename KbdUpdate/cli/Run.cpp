@@ -76,12 +76,12 @@ ConnectOutcome ConnectForRun(const Invocation& invocation, ToolReport& report, R
     CFileException error(CFileException::none, 0, {});
     ConnectOutcome outcome{ConnectOutcome::noKeyboard, {}, std::nullopt};
     if (invocation.drive) {
-        std::variant<std::string, ToolError> found = MountedRootAt(*invocation.drive);
+        std::variant<MountedVolume, ToolError> found = MountedRootAt(*invocation.drive);
         if (auto* notMounted = std::get_if<ToolError>(&found)) {
             result.error = std::move(*notMounted);
             return outcome;
         }
-        outcome = ConnectTo(std::get<std::string>(found), report, &error);
+        outcome = ConnectTo(std::get<MountedVolume>(found), report, &error);
     } else {
         outcome = Connect(report, &error);
     }

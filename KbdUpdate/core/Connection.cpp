@@ -17,12 +17,14 @@ void OnConnect(OperationReport& report) {
 }
 
 ConnectOutcome Connect(OperationReport& report, CFileException* error) {
-    std::string root = FindKeyboardDrive();
+    std::optional<MountedVolume> keyboard = FindKeyboardVolume();
     // A keyboard that is plugged in but that nobody mounted (no automounter, a text
-    // console) is mounted for the user, as the file manager would.
-    if (root.empty())
-        root = MountUnmountedVolume(kKeyboardVolumeLabel);
-    if (root.empty()) {
+    // console) is mounted for the user, as the file manager would. It is then looked
+    // for again, so that it passes the same checks as a volume found mounted; this also
+    // finds it where the desktop's automounter was faster.
+    if (!keyboard && MountUnmountedVolume(kKeyboardVolumeLabel))
+        keyboard = FindKeyboardVolume();
+    if (!keyboard) {
         report.Log("Connection failed!");
         report.Box(BoxKind::noKeyboard, {}, kNoKeyboardText);
         return {ConnectOutcome::noKeyboard, {}, std::nullopt};
@@ -30,20 +32,20 @@ ConnectOutcome Connect(OperationReport& report, CFileException* error) {
     // A keyboard drive whose mailbox cannot be opened (missing, held by another
     // program, read-only, not a file of the volume itself) is left alone without a
     // word, like a drive without a label.
-    return ConnectTo(root, report, error);
+    return ConnectTo(*keyboard, report, error);
 }
 
-ConnectOutcome ConnectTo(const std::string& rootPath, OperationReport& report,
+ConnectOutcome ConnectTo(const MountedVolume& volume, OperationReport& report,
                          CFileException* error) {
-    if (!OpenMailbox(rootPath, error))
-        return {ConnectOutcome::mailboxUnavailable, rootPath, std::nullopt};
+    if (!OpenMailbox(volume, error))
+        return {ConnectOutcome::mailboxUnavailable, volume.rootPath, std::nullopt};
     g_pfnReadBlock = MailboxReadBlock;
     g_pfnWriteBlock = MailboxWriteBlock;
     g_bConnected = true;
     report.ConnectionChanged(true);
     // Lines the refresh logs stand above "Connected."; a read error ends the
     // operation here and leaves it connected.
-    ConnectOutcome outcome{ConnectOutcome::connected, rootPath, RefreshDeviceInfo(report)};
+    ConnectOutcome outcome{ConnectOutcome::connected, volume.rootPath, RefreshDeviceInfo(report)};
     report.Log("Connected.");
     return outcome;
 }

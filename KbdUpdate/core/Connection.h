@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/DeviceInfo.h"
+#include "device/DriveDiscovery.h"
 
 #include <optional>
 #include <string>
@@ -30,14 +31,16 @@ struct ConnectOutcome {
 };
 
 // Looks for the keyboard's volume and connects to it; a keyboard that is plugged in
-// but not mounted is mounted first, where the system lets the user. Without one:
+// but not mounted is mounted first, where the system lets the user, and then looked
+// for like one that was mounted already. Without one:
 // "Connection failed!" and the box. A volume whose mailbox cannot be opened is left
 // alone without a word (error, when given, says why).
 ConnectOutcome Connect(OperationReport& report, CFileException* error = nullptr);
-// Connects to the volume at this root path (mount point and '/'). mailboxUnavailable,
-// with nothing reported and error filled when given, when its mailbox cannot be
-// opened. Otherwise the fields are read and "Connected." is logged.
-ConnectOutcome ConnectTo(const std::string& rootPath, OperationReport& report,
+// Connects to this volume as the volume list has it: its mailbox is opened only on the
+// filesystem the list saw there. mailboxUnavailable, with nothing reported and error
+// filled when given, when its mailbox cannot be opened. Otherwise the fields are read
+// and "Connected." is logged.
+ConnectOutcome ConnectTo(const MountedVolume& volume, OperationReport& report,
                          CFileException* error = nullptr);
 // Closes the mailbox without sending anything and empties the fields.
 void Disconnect(OperationReport& report);

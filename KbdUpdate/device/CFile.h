@@ -110,9 +110,9 @@ public:
     void WriteAt(const void* buffer, unsigned count, std::uint64_t offset);
     std::uint64_t GetLength() const;
     CFileStatus GetStatus() const;
-    // Whether the open file lives on the volume whose root this is, and not on one
-    // mounted somewhere below it. False when either cannot be looked at.
-    bool IsOnVolumeOf(const std::string& rootPath) const;
+    // Whether the open file lives on this filesystem, as CFileStatus::m_volume names
+    // it. False when the file cannot be looked at.
+    bool IsOnFileSystem(std::uint64_t fileSystem) const;
     // Marks the object closed first, then throws if the OS reported an error.
     void Close();
 

@@ -6,16 +6,21 @@ CFile g_mailboxFile;
 PFN_WRITE_BLOCK g_pfnWriteBlock = nullptr;
 PFN_READ_BLOCK g_pfnReadBlock = nullptr;
 
-bool OpenMailbox(const std::string& rootPath, CFileException* error) {
-    const std::string path = rootPath + kMailboxFileName;
+bool OpenMailbox(const MountedVolume& volume, CFileException* error) {
+    const std::string path = volume.rootPath + kMailboxFileName;
+    const auto refuse = [&] {
+        if (error)
+            *error = CFileException(CFileException::invalidFile, 0, path);
+        return false;
+    };
+    if (!volume.fileSystem)
+        return refuse();
     if (!g_mailboxFile.Open(path, kMailboxOpenFlags, error))
         return false;
-    if (g_mailboxFile.IsOnVolumeOf(rootPath))
+    if (g_mailboxFile.IsOnFileSystem(*volume.fileSystem))
         return true;
     g_mailboxFile.Close();
-    if (error)
-        *error = CFileException(CFileException::invalidFile, 0, path);
-    return false;
+    return refuse();
 }
 
 int SendWriteEnable() {

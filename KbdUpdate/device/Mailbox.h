@@ -4,6 +4,7 @@
 #pragma once
 
 #include "device/CFile.h"
+#include "device/DriveDiscovery.h"
 #include "protocol/CommandBlock.h"
 
 #include <string>
@@ -26,11 +27,12 @@ extern PFN_WRITE_BLOCK g_pfnWriteBlock;
 extern PFN_READ_BLOCK g_pfnReadBlock;
 
 // Opens g_mailboxFile on VARARIVE.SYS in the volume's root. Only a regular file on
-// that volume itself counts: a link, or a file mounted over it from elsewhere, would
-// have the command blocks written into some other file. False on any failure, with
-// the file left closed.
+// the very filesystem that was found there counts: a link, a file mounted over it from
+// elsewhere, or another volume mounted at the same place since, would have the command
+// blocks written into some other file. A volume whose filesystem is not known is
+// refused. False on any failure, with the file left closed.
 // When error is given it is filled with the reason of a failure.
-bool OpenMailbox(const std::string& rootPath, CFileException* error = nullptr);
+bool OpenMailbox(const MountedVolume& volume, CFileException* error = nullptr);
 
 // Sends CMD_WRITE_ENABLE from g_command: 0 when written, 1 when not.
 int SendWriteEnable();

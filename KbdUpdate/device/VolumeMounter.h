@@ -6,9 +6,15 @@
 
 #include <string>
 
-// Mounts a volume with exactly this label that is plugged in and not mounted, and
-// returns its root path (mount point and '/'). "" when there is no such volume, when
-// the platform has no service that mounts for the user, or when it refuses: the
-// caller goes on as if nothing had been plugged in. Never asks the user for a
-// password.
-std::string MountUnmountedVolume(const std::string& label);
+// Mounts a FAT volume with exactly this label that is plugged in and not mounted. True
+// when such a volume is mounted now: by this call, or by somebody else in the
+// meantime (the desktop's automounter, racing us). The caller then looks for it among
+// the mounted volumes like for any other, so that what got mounted passes the same
+// checks. False when there is no such volume, when the platform has no service that
+// mounts for the user, or when it refuses: the caller goes on as if nothing had been
+// plugged in. Never asks the user for a password.
+//
+// The keyboard's volume is FAT: a stick with the keyboard's label and some other
+// filesystem is not mounted, so that a crafted volume cannot get the kernel to mount a
+// filesystem of the attacker's choice.
+bool MountUnmountedVolume(const std::string& label);

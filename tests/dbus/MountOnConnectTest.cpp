@@ -9,6 +9,7 @@
 #include "UDisksStandIn.h"
 #include "core/Connection.h"
 #include "device/DriveDiscovery.h"
+#include "device/Mailbox.h"
 
 namespace {
 
@@ -44,18 +45,34 @@ protected:
         SimulatedKeyboardTest::TearDown();
     }
 
-    void StartStandIn(const std::string& label, bool refuse = false) {
-        StartUDisks(*bus, {Keyboard().LoopDevice(), label, {}, refuse});
+    void StartStandIn(const std::string& label, MountAnswer answer = MountAnswer::mounted,
+                      const std::string& type = "vfat") {
+        StartUDisks(*bus, {Keyboard().LoopDevice(), label, {}, answer, type});
         udisksStarted = true;
     }
+
+    bool MountAsked() const { return bus->MockLog(kUDisks).find(" Mount ") != std::string::npos; }
 
     std::optional<PrivateSystemBus> bus;
     bool udisksStarted = false;
     RecordingReport report;
 };
 
-TEST_F(MountOnConnectTest, MountsTheKeyboardAndConnects) {
-    StartStandIn(kKeyboardVolumeLabel);
+struct MountCase {
+    const char* name;
+    MountAnswer answer;
+};
+
+void PrintTo(const MountCase& mount, std::ostream* out) {
+    *out << mount.name;
+}
+
+class MountedTest : public MountOnConnectTest, public ::testing::WithParamInterface<MountCase> {};
+
+// However UDisks2 answers, the keyboard is then looked for among the mounted volumes,
+// and the mailbox opened is the one of the volume found there.
+TEST_P(MountedTest, ConnectsToTheVolumeFoundAfterwards) {
+    StartStandIn(kKeyboardVolumeLabel, GetParam().answer);
 
     Connect(report);
 
@@ -64,18 +81,30 @@ TEST_F(MountOnConnectTest, MountsTheKeyboardAndConnects) {
     EXPECT_TRUE(report.connected);
     EXPECT_EQ(report.fields[InfoField::address], "KB001");
     EXPECT_TRUE(report.boxKinds.empty());
-    EXPECT_EQ(FindKeyboardDrive().empty(), false);
+    const std::string found = FindKeyboardDrive();
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(g_mailboxFile.GetFilePath(), found + kMailboxFileName);
     // Never a password prompt: Connect also runs from scripts, where nobody answers.
     EXPECT_NE(bus->MockLog(kUDisks).find("Mount {\"auth.no_user_interaction\": True}"),
               std::string::npos)
         << bus->MockLog(kUDisks);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MountedTest,
+    ::testing::Values(MountCase{"Mounted", MountAnswer::mounted},
+                      // The desktop's automounter mounted it between the search and the call.
+                      MountCase{"AlreadyMountedByTheAutomounter", MountAnswer::alreadyMounted},
+                      MountCase{"MountPointReportedElsewhere", MountAnswer::reportedElsewhere}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct NoMountCase {
     const char* name;
-    bool udisks;       // a stand-in UDisks2 on the bus at all
-    const char* label; // the label it reports
-    bool refuse;       // its Mount fails as polkit's "no" does
+    bool udisks;        // a stand-in UDisks2 on the bus at all
+    const char* label;  // the label it reports
+    MountAnswer answer; // how its Mount answers
+    const char* type;   // the filesystem type it reports
+    bool mountAsked;    // whether Connect is to ask it to mount
 };
 
 void PrintTo(const NoMountCase& noMount, std::ostream* out) {
@@ -86,7 +115,7 @@ class NoMountTest : public MountOnConnectTest, public ::testing::WithParamInterf
 
 TEST_P(NoMountTest, ConnectionFailsAsWithoutAKeyboard) {
     if (GetParam().udisks)
-        StartStandIn(GetParam().label, GetParam().refuse);
+        StartStandIn(GetParam().label, GetParam().answer, GetParam().type);
 
     Connect(report);
 
@@ -94,13 +123,20 @@ TEST_P(NoMountTest, ConnectionFailsAsWithoutAKeyboard) {
     EXPECT_EQ(report.boxKinds, std::vector{BoxKind::noKeyboard});
     EXPECT_FALSE(report.connected);
     EXPECT_EQ(FindKeyboardDrive(), "");
+    if (GetParam().udisks) {
+        EXPECT_EQ(MountAsked(), GetParam().mountAsked) << bus->MockLog(kUDisks);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NoMountTest,
-                         ::testing::Values(NoMountCase{"MountRefused", true, kKeyboardVolumeLabel,
-                                                       true},
-                                           NoMountCase{"NoUDisks", false, "", false},
-                                           NoMountCase{"AnotherLabel", true, "VUZODEVODO", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoMountTest,
+    ::testing::Values(
+        NoMountCase{"MountRefused", true, kKeyboardVolumeLabel, MountAnswer::refused, "vfat", true},
+        NoMountCase{"NoUDisks", false, "", MountAnswer::mounted, "", false},
+        NoMountCase{"AnotherLabel", true, "VUZODEVODO", MountAnswer::mounted, "vfat", false},
+        // The keyboard's volume is FAT: a stick with its label and another filesystem
+        // does not get the kernel to mount that filesystem.
+        NoMountCase{"NotFat", true, kKeyboardVolumeLabel, MountAnswer::mounted, "btrfs", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -19,6 +19,20 @@ std::string Quoted(const std::string& text) {
     return json + '"';
 }
 
+const char* AnswerName(MountAnswer answer) {
+    switch (answer) {
+    case MountAnswer::refused:
+        return "refused";
+    case MountAnswer::alreadyMounted:
+        return "already_mounted";
+    case MountAnswer::reportedElsewhere:
+        return "reported_elsewhere";
+    case MountAnswer::mounted:
+        break;
+    }
+    return "mounted";
+}
+
 } // namespace
 
 void StartUDisks(PrivateSystemBus& bus, const UDisksDevice& device) {
@@ -28,11 +42,12 @@ void StartUDisks(PrivateSystemBus& bus, const UDisksDevice& device) {
     std::string mountPoints;
     for (const std::string& point : device.mountPoints)
         mountPoints += (mountPoints.empty() ? "" : ", ") + Quoted(point);
-    const std::string parameters = "{\"device\": " + Quoted(device.device) +
-                                   ", \"device_number\": " + std::to_string(info.st_rdev) +
-                                   ", \"label\": " + Quoted(device.label) +
-                                   ", \"mount_points\": [" + mountPoints +
-                                   "], \"refuse\": " + (device.refuse ? "true" : "false") + "}";
+    const std::string parameters =
+        "{\"device\": " + Quoted(device.device) +
+        ", \"device_number\": " + std::to_string(info.st_rdev) +
+        ", \"label\": " + Quoted(device.label) + ", \"type\": " + Quoted(device.type) +
+        ", \"mount_points\": [" + mountPoints +
+        "], \"mount_answer\": " + Quoted(AnswerName(device.mountAnswer)) + "}";
     bus.StartMock(kUDisks, KESTA_DBUS_TEMPLATES "/udisks2.py", parameters);
 }
 

@@ -10,11 +10,20 @@
 
 inline constexpr char kUDisks[] = "org.freedesktop.UDisks2";
 
+// How the stand-in's Filesystem.Mount answers (see udisks2.py).
+enum class MountAnswer {
+    mounted,
+    refused,           // org.freedesktop.UDisks2.Error.NotAuthorized
+    alreadyMounted,    // mounts, then org.freedesktop.UDisks2.Error.AlreadyMounted
+    reportedElsewhere, // mounts, then names another directory with a VARARIVE.SYS
+};
+
 struct UDisksDevice {
     std::string device; // the block device's path
     std::string label;  // IdLabel
     std::vector<std::string> mountPoints;
-    bool refuse = false; // Mount fails with org.freedesktop.UDisks2.Error.NotAuthorized
+    MountAnswer mountAnswer = MountAnswer::mounted;
+    std::string type = "vfat"; // IdType
 };
 
 void StartUDisks(PrivateSystemBus& bus, const UDisksDevice& device);

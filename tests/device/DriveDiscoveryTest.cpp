@@ -22,7 +22,8 @@ void PrintTo(const DiscoveryCase& c, std::ostream* os) {
 class FindKeyboardDriveRules : public testing::TestWithParam<DiscoveryCase> {};
 
 TEST_P(FindKeyboardDriveRules, ReturnsTheLastExactMatchInScanOrder) {
-    EXPECT_EQ(FindKeyboardDrive(GetParam().volumes), GetParam().expected);
+    const std::optional<MountedVolume> found = FindKeyboardVolume(GetParam().volumes);
+    EXPECT_EQ(found ? found->rootPath : "", GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

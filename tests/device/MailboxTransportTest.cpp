@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -173,6 +175,102 @@ TEST_F(MailboxTransport, DirectoryIsNotAMailbox) {
     fs::create_directory(m_dir / "dir");
     EXPECT_FALSE(OpenMailbox(m_dir / "dir"));
     EXPECT_FALSE(g_mailboxFile.IsOpen());
+}
+
+struct FoundFileSystemCase {
+    const char* name;
+    // The filesystem the search saw, from the mailbox directory's own.
+    std::optional<std::uint64_t> (*fileSystem)(std::uint64_t own);
+    bool opens;
+};
+
+void PrintTo(const FoundFileSystemCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MailboxOnTheFoundFileSystem : public MailboxTransport,
+                                    public testing::WithParamInterface<FoundFileSystemCase> {};
+
+TEST_P(MailboxOnTheFoundFileSystem, OpensOnlyOnTheFileSystemTheSearchSaw) {
+    MakeFile(kMailboxFileName, std::string(kBlockSize, 0));
+    struct stat root {};
+    ASSERT_EQ(::stat(m_dir.Path().c_str(), &root), 0) << std::strerror(errno);
+    const MountedVolume found{
+        m_dir.Path().string() + '/', kKeyboardVolumeLabel, {}, GetParam().fileSystem(root.st_dev)};
+
+    CFileException error(CFileException::none, 0, {});
+    EXPECT_EQ(::OpenMailbox(found, &error), GetParam().opens) << error.Description();
+    EXPECT_EQ(g_mailboxFile.IsOpen(), GetParam().opens);
+    EXPECT_EQ(error.m_cause, GetParam().opens ? CFileException::none : CFileException::invalidFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileSystems, MailboxOnTheFoundFileSystem,
+    testing::Values(
+        FoundFileSystemCase{
+            "TheSame", [](std::uint64_t own) -> std::optional<std::uint64_t> { return own; }, true},
+        FoundFileSystemCase{
+            "Another", [](std::uint64_t own) -> std::optional<std::uint64_t> { return own + 1; },
+            false},
+        FoundFileSystemCase{
+            "Unknown", [](std::uint64_t) -> std::optional<std::uint64_t> { return std::nullopt; },
+            false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A directory on tmpfs standing for a volume the search found, gone with the object,
+// together with whatever was mounted over it.
+class TmpfsVolume {
+public:
+    TmpfsVolume() {
+        char name[] = "/dev/shm/kesta-volume-XXXXXX";
+        if (!::mkdtemp(name))
+            throw std::system_error(errno, std::generic_category(), "mkdtemp");
+        m_dir = name;
+    }
+    ~TmpfsVolume() {
+        if (m_mountedOver)
+            ::umount2(m_dir.c_str(), MNT_DETACH);
+        fs::remove_all(m_dir);
+    }
+    TmpfsVolume(const TmpfsVolume&) = delete;
+    TmpfsVolume& operator=(const TmpfsVolume&) = delete;
+
+    // What the search reported for it.
+    MountedVolume Found() const {
+        struct stat info {};
+        if (::stat(m_dir.c_str(), &info) != 0)
+            throw std::system_error(errno, std::generic_category(), "stat");
+        return {m_dir.string() + '/', kKeyboardVolumeLabel, {}, info.st_dev};
+    }
+
+    // Puts another filesystem's directory in its place.
+    void MountOver(const fs::path& other) {
+        if (::mount(other.c_str(), m_dir.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            throw std::system_error(errno, std::generic_category(), "mount");
+        m_mountedOver = true;
+    }
+
+private:
+    fs::path m_dir;
+    bool m_mountedOver = false;
+};
+
+// The keyboard pulled out and another volume mounted in its place between the search
+// and the open: the VARARIVE.SYS there is some other file.
+TEST_F(MailboxTransport, AnotherVolumeMountedWhereTheKeyboardWasIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting over the volume needs root";
+    TmpfsVolume volume;
+    const MountedVolume found = volume.Found();
+    // On the build tree's disk, which takes the unbuffered open; not on tmpfs.
+    fs::create_directory(m_dir / "stick");
+    MakeFile("stick/" + std::string(kMailboxFileName), std::string(4096, 's'));
+    volume.MountOver(m_dir / "stick");
+
+    CFileException error(CFileException::none, 0, {});
+    EXPECT_FALSE(::OpenMailbox(found, &error));
+    EXPECT_FALSE(g_mailboxFile.IsOpen());
+    EXPECT_EQ(error.m_cause, CFileException::invalidFile);
 }
 
 TEST(FileException, DescriptionNamesCauseOsErrorAndPath) {

@@ -4,16 +4,17 @@
 // mount that merely names the keyboard's device, or shows a directory inside its
 // volume, is never taken for it.
 #include "SimulatedKeyboardTest.h"
-#include "TempDir.h"
 #include "device/DriveDiscovery.h"
 #include "device/VolumeEnumeration.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -23,6 +24,16 @@ TEST_F(DriveDiscoveryWithoutLink, FindsTheMountedVolume) {
     if (SimulatedKeyboard::ThroughSudo())
         GTEST_SKIP() << "through sudo every keyboard gets udev's link, as on a desktop";
     EXPECT_EQ(FindKeyboardDrive(), Keyboard().RootPath());
+}
+
+// The mailbox is opened on the filesystem the search saw there: the volume found
+// carries it.
+TEST_F(DriveDiscoveryWithoutLink, TheVolumeFoundCarriesTheFileSystemMountedThere) {
+    struct stat mountPoint {};
+    ASSERT_EQ(::stat(Keyboard().MountPoint().c_str(), &mountPoint), 0) << std::strerror(errno);
+    const std::optional<MountedVolume> found = FindKeyboardVolume();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->fileSystem, mountPoint.st_dev);
 }
 
 class DriveDiscoveryWithLink : public SimulatedKeyboardTest {
@@ -46,20 +57,28 @@ class ScratchMount {
 public:
     ScratchMount(const std::string& source, const char* type, unsigned long flags,
                  const char* options) {
-        if (::mount(source.c_str(), m_dir.Path().c_str(), type, flags, options) != 0)
-            throw std::system_error(errno, std::generic_category(), "mount " + source);
+        char dir[] = "/tmp/kesta-mount-XXXXXX";
+        if (!::mkdtemp(dir))
+            throw std::system_error(errno, std::generic_category(), "mkdtemp");
+        m_dir = dir;
+        if (::mount(source.c_str(), dir, type, flags, options) != 0) {
+            const int error = errno;
+            std::filesystem::remove(m_dir);
+            throw std::system_error(error, std::generic_category(), "mount " + source);
+        }
     }
-    // A lazy unmount takes the mount out of the tree at once: the directory that
-    // TempDir then removes is the empty one underneath.
-    ~ScratchMount() { ::umount2(m_dir.Path().c_str(), MNT_DETACH); }
+    ~ScratchMount() {
+        ::umount2(m_dir.c_str(), MNT_DETACH);
+        std::filesystem::remove(m_dir);
+    }
     ScratchMount(const ScratchMount&) = delete;
     ScratchMount& operator=(const ScratchMount&) = delete;
 
-    const std::filesystem::path& Dir() const { return m_dir.Path(); }
-    std::string RootPath() const { return m_dir.Path().string() + '/'; }
+    const std::filesystem::path& Dir() const { return m_dir; }
+    std::string RootPath() const { return m_dir.string() + '/'; }
 
 private:
-    TempDir m_dir;
+    std::filesystem::path m_dir;
 };
 
 // A mount that names the keyboard's device as its source but shows another

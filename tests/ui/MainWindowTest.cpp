@@ -17,6 +17,7 @@
 #include <fstream>
 #include <optional>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,8 +40,11 @@ std::filesystem::path MakeKeyboardVolume(const std::string& name) {
     return dir;
 }
 
+// The directory as the volume list would have it: with the label and its filesystem.
 MountedVolume KeyboardVolume(const std::filesystem::path& dir) {
-    return {dir.string() + '/', std::string(kKeyboardVolumeLabel)};
+    struct stat info {};
+    ::stat(dir.c_str(), &info);
+    return {dir.string() + '/', std::string(kKeyboardVolumeLabel), {}, info.st_dev};
 }
 
 bool NeverCalledWrite(const CommandBlock&) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -53,16 +54,28 @@ TEST(DriveLetters, TheLastKeyboardDriveIsTheOneFound) {
     EXPECT_EQ(FindKeyboardDrive(), "Q:\\");
 }
 
+// The drive as the enumeration lists it, with the serial of the volume seen there.
+MountedVolume Drive(const std::string& rootPath) {
+    const std::vector<MountedVolume> volumes = EnumerateMountedVolumes();
+    const auto drive = std::ranges::find(volumes, rootPath, &MountedVolume::rootPath);
+    if (drive == volumes.end())
+        throw std::runtime_error(rootPath + " is not listed");
+    return *drive;
+}
+
 TEST(DriveLetters, TheMailboxOpensOnTheKeyboardsDrive) {
+    const std::optional<MountedVolume> keyboard = FindKeyboardVolume();
+    ASSERT_TRUE(keyboard);
+    ASSERT_TRUE(keyboard->fileSystem);
     CFileException error(CFileException::none, 0, {});
-    ASSERT_TRUE(OpenMailbox("Q:\\", &error)) << error.Description();
+    ASSERT_TRUE(OpenMailbox(*keyboard, &error)) << error.Description();
     EXPECT_EQ(g_mailboxFile.GetFilePath(), "Q:\\VARARIVE.SYS");
     g_mailboxFile.Close();
 }
 
 TEST(DriveLetters, ADriveWithoutAMailboxIsNoKeyboard) {
     CFileException error(CFileException::none, 0, {});
-    EXPECT_FALSE(OpenMailbox("K:\\", &error));
+    EXPECT_FALSE(OpenMailbox(Drive("K:\\"), &error));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
     EXPECT_FALSE(g_mailboxFile.IsOpen());
 }

@@ -181,11 +181,9 @@ CFileStatus CFile::GetStatus() const {
             static_cast<std::uint64_t>(info.st_dev)};
 }
 
-bool CFile::IsOnVolumeOf(const std::string& rootPath) const {
+bool CFile::IsOnFileSystem(std::uint64_t fileSystem) const {
     struct stat file {};
-    struct stat root {};
-    return ::fstat(m_fd, &file) == 0 && ::stat(rootPath.c_str(), &root) == 0 &&
-           file.st_dev == root.st_dev;
+    return ::fstat(m_fd, &file) == 0 && static_cast<std::uint64_t>(file.st_dev) == fileSystem;
 }
 
 void CFile::Close() {

@@ -45,6 +45,10 @@ void ReadProperty(sd_bus_message* reply, std::string_view interface, std::string
         Enter(reply, SD_BUS_TYPE_VARIANT, "s");
         filesystem.label = ReadString(reply);
         Exit(reply);
+    } else if (interface == kBlockInterface && name == "IdType") {
+        Enter(reply, SD_BUS_TYPE_VARIANT, "s");
+        filesystem.type = ReadString(reply);
+        Exit(reply);
     } else if (interface == kBlockInterface && name == "DeviceNumber") {
         std::uint64_t number = 0;
         Enter(reply, SD_BUS_TYPE_VARIANT, "t");

@@ -13,6 +13,7 @@ struct UDisksFilesystem {
     std::string objectPath;
     dev_t device = 0;     // the block device's number
     std::string label;    // "" when the filesystem has none
+    std::string type;     // as UDisks2 detected it, e.g. "vfat"; "" when unknown
     bool mounted = false; // mounted anywhere
 };
 

@@ -136,6 +136,7 @@ std::vector<MountedVolume> EnumerateMountedVolumes() {
         MountedVolume volume{RootPathOf(target ? target : ""), std::nullopt, {}};
         if (const std::optional<dev_t> device = MountedBlockDevice(source, target)) {
             volume.device = source;
+            volume.fileSystem = *device;
             volume.label = LabelFromUdevLinks(*device);
             if (!volume.label)
                 volume.label = udisksLabels.Of(*device);

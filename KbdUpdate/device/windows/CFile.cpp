@@ -63,8 +63,8 @@ FileTime UnixFileTime(const FILETIME& time) {
     return {seconds, static_cast<std::int32_t>(rest * 100)};
 }
 
-// The serial is asked of the volume itself, as for a root path below: the one in
-// BY_HANDLE_FILE_INFORMATION is the same on Windows, but 0 under Wine.
+// The serial is asked of the volume itself, as the drive enumeration asks it of a root
+// path: the one in BY_HANDLE_FILE_INFORMATION is the same on Windows, but 0 under Wine.
 bool VolumeSerialOf(HANDLE file, DWORD& serial) {
     return GetVolumeInformationByHandleW(file, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0);
 }
@@ -255,13 +255,9 @@ CFileStatus CFile::GetStatus() const {
             UnixFileTime(info.ftLastWriteTime), serial};
 }
 
-bool CFile::IsOnVolumeOf(const std::string& rootPath) const {
-    DWORD fileSerial = 0;
-    DWORD rootSerial = 0;
-    return VolumeSerialOf(m_hFile, fileSerial) &&
-           GetVolumeInformationW(WideFromUtf8(rootPath).c_str(), nullptr, 0, &rootSerial, nullptr,
-                                 nullptr, nullptr, 0) &&
-           fileSerial == rootSerial;
+bool CFile::IsOnFileSystem(std::uint64_t fileSystem) const {
+    DWORD serial = 0;
+    return VolumeSerialOf(m_hFile, serial) && serial == fileSystem;
 }
 
 void CFile::Close() {

@@ -8,6 +8,7 @@
 
 #include "device/windows/WideText.h"
 
+#include <utility>
 #include <windows.h>
 
 namespace {
@@ -26,18 +27,32 @@ private:
     UINT m_previous;
 };
 
-} // namespace
+struct VolumeInformation {
+    std::string label;
+    DWORD serial = 0;
+};
 
-// On Windows a volume is named by its root: "E:\" or "\\?\Volume{...}\".
-std::optional<std::string> ReadBlockDeviceLabel(const std::string& devicePath) {
-    std::wstring root = WideFromUtf8(devicePath);
+// On Windows a volume is named by its root: "E:\" or "\\?\Volume{...}\". Nothing
+// when the volume cannot be asked, as a drive without a medium cannot.
+std::optional<VolumeInformation> ReadVolumeInformation(const std::string& rootPath) {
+    std::wstring root = WideFromUtf8(rootPath);
     if (root.empty() || root.back() != L'\\')
         root += L'\\';
     wchar_t label[MAX_PATH + 1] = {};
-    if (!GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr,
+    DWORD serial = 0;
+    if (!GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, &serial, nullptr, nullptr,
                                nullptr, 0))
         return std::nullopt;
-    return Utf8FromWide(label);
+    return VolumeInformation{Utf8FromWide(label), serial};
+}
+
+} // namespace
+
+std::optional<std::string> ReadBlockDeviceLabel(const std::string& devicePath) {
+    std::optional<VolumeInformation> volume = ReadVolumeInformation(devicePath);
+    if (!volume)
+        return std::nullopt;
+    return std::move(volume->label);
 }
 
 std::vector<MountedVolume> EnumerateMountedVolumes() {
@@ -54,8 +69,8 @@ std::vector<MountedVolume> EnumerateMountedVolumes() {
         if (GetDriveTypeW(WideFromUtf8(root).c_str()) == DRIVE_REMOTE)
             continue;
         // A label that cannot be read is a drive that is not ready.
-        if (std::optional<std::string> label = ReadBlockDeviceLabel(root))
-            volumes.push_back({root, std::move(label), {}});
+        if (std::optional<VolumeInformation> volume = ReadVolumeInformation(root))
+            volumes.push_back({root, std::move(volume->label), {}, volume->serial});
     }
     return volumes;
 }

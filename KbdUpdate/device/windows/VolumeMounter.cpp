@@ -3,6 +3,6 @@
 // the system by itself, and the drive enumeration sees it as soon as it has one.
 #include "device/VolumeMounter.h"
 
-std::string MountUnmountedVolume(const std::string&) {
-    return {};
+bool MountUnmountedVolume(const std::string&) {
+    return false;
 }
