@@ -4,6 +4,7 @@
 // mount that merely names the keyboard's device, or shows a directory inside its
 // volume, is never taken for it.
 #include "SimulatedKeyboardTest.h"
+#include "TempDir.h"
 #include "device/DriveDiscovery.h"
 #include "device/VolumeEnumeration.h"
 
@@ -57,28 +58,20 @@ class ScratchMount {
 public:
     ScratchMount(const std::string& source, const char* type, unsigned long flags,
                  const char* options) {
-        char dir[] = "/tmp/kesta-mount-XXXXXX";
-        if (!::mkdtemp(dir))
-            throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        m_dir = dir;
-        if (::mount(source.c_str(), dir, type, flags, options) != 0) {
-            const int error = errno;
-            std::filesystem::remove(m_dir);
-            throw std::system_error(error, std::generic_category(), "mount " + source);
-        }
+        if (::mount(source.c_str(), m_dir.Path().c_str(), type, flags, options) != 0)
+            throw std::system_error(errno, std::generic_category(), "mount " + source);
     }
-    ~ScratchMount() {
-        ::umount2(m_dir.c_str(), MNT_DETACH);
-        std::filesystem::remove(m_dir);
-    }
+    // A lazy unmount takes the mount out of the tree at once: the directory that
+    // TempDir then removes is the empty one underneath.
+    ~ScratchMount() { ::umount2(m_dir.Path().c_str(), MNT_DETACH); }
     ScratchMount(const ScratchMount&) = delete;
     ScratchMount& operator=(const ScratchMount&) = delete;
 
-    const std::filesystem::path& Dir() const { return m_dir; }
-    std::string RootPath() const { return m_dir.string() + '/'; }
+    const std::filesystem::path& Dir() const { return m_dir.Path(); }
+    std::string RootPath() const { return m_dir.Path().string() + '/'; }
 
 private:
-    std::filesystem::path m_dir;
+    TempDir m_dir;
 };
 
 // A mount that names the keyboard's device as its source but shows another
