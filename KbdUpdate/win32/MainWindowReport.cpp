@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "win32/MainWindowReport.h"
 
+#include "res/InfoFieldControls.h"
 #include "win32/AnsiText.h"
 #include "win32/KestaKeyboardUpdateDlg.h"
 #include "win32/MessageBox.h"
@@ -13,23 +14,13 @@
 
 namespace {
 
-constexpr int kChangeButtons[] = {IDC_CHANGE_ADDRESS, IDC_CHANGE_BATTERY, IDC_CHANGE_FIRMWARE};
+// Between pages, the windows are given the chance to paint and take input when the
+// bar moves and otherwise at most this often (often enough for a window that only
+// waits): every message looked at is a trip to the window system, which would hold
+// up a quick device after every page.
+constexpr unsigned long long kEventsIntervalMs = 50;
 
-int FieldId(InfoField field) {
-    switch (field) {
-    case InfoField::address:
-        return IDC_ADDRESS;
-    case InfoField::batteryCapacity:
-        return IDC_BATTERY;
-    case InfoField::firmwareVersion:
-        return IDC_FW_VERSION;
-    case InfoField::bootloaderVersion:
-        return IDC_BOOT_VERSION;
-    case InfoField::updaterVersion:
-        return IDC_UPDATER_VERSION;
-    }
-    throw std::logic_error("unknown information field");
-}
+constexpr int kChangeButtons[] = {IDC_CHANGE_ADDRESS, IDC_CHANGE_BATTERY, IDC_CHANGE_FIRMWARE};
 
 // Left edge on the main window's left edge, top edge at its vertical middle, its own
 // size kept.
@@ -71,9 +62,9 @@ void MainWindowReport::Box(BoxKind kind, const std::string& caption, const std::
 }
 
 void MainWindowReport::ShowField(InfoField field, const std::string& text) {
-    if (!SetDlgItemTextW(m_window.m_hWnd, FieldId(field), WideFromAnsi(text).c_str()))
+    if (!SetDlgItemTextW(m_window.m_hWnd, ControlOfField(field), WideFromAnsi(text).c_str()))
         throw std::logic_error("the main window has no information field " +
-                               std::to_string(FieldId(field)));
+                               std::to_string(ControlOfField(field)));
 }
 
 void MainWindowReport::ConnectionChanged(bool connected) {
@@ -91,14 +82,22 @@ void MainWindowReport::PagesStarted(std::uint32_t) {
     EnableWindow(m_window.m_hWnd, FALSE);
     if (m_progress)
         ShowWindow(m_progress->m_hWnd, SW_SHOW);
+    m_barPercent = 0;
+    m_eventsTick = GetTickCount64();
 }
 
 void MainWindowReport::PageWritten(const PageProgress& progress) {
-    if (m_progress)
+    const bool moved = progress.percent != m_barPercent;
+    if (moved && m_progress)
         SendMessageW(m_progress->m_progress, PBM_SETPOS, progress.percent, 0);
-    // Keeps both windows painted; the main window is disabled, so no other handler can
-    // start and use the command buffer.
-    ProcessPendingMessages(m_progress ? m_progress->m_hWnd : nullptr);
+    m_barPercent = progress.percent;
+    const unsigned long long now = GetTickCount64();
+    if (moved || now - m_eventsTick >= kEventsIntervalMs) {
+        // Keeps both windows painted; the main window is disabled, so no other handler
+        // can start and use the command buffer.
+        ProcessPendingMessages(m_progress ? m_progress->m_hWnd : nullptr);
+        m_eventsTick = now;
+    }
 }
 
 void MainWindowReport::PagesEnded() {

@@ -28,4 +28,8 @@ private:
     CKestaKeyboardUpdateDlg& m_window;
     // Exists from just before the first page until just after the last.
     std::unique_ptr<CProgressDialog> m_progress;
+    // The bar's position, and when the windows last had the chance to paint and take
+    // input (GetTickCount64).
+    int m_barPercent = 0;
+    unsigned long long m_eventsTick = 0;
 };
