@@ -2,6 +2,7 @@
 #include "cli/KeyboardVolume.h"
 
 #include "cli/MailboxOwner.h"
+#include "device/VolumeEnumeration.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,7 +53,12 @@ std::variant<MountedVolume, ToolError> MountedRootAt(const std::string& mountPoi
         return ToolError{ErrorKind::noKeyboard, mountPoint + " is not a mounted volume."};
     if (std::optional<ToolError> refusal = RefuseForeignMailbox(mounted->rootPath))
         return std::move(*refusal);
-    return *mounted;
+    MountedVolume volume = *mounted;
+    // A volume the list could not identify (a FUSE filesystem has no block device) is
+    // taken as the path the user named shows it.
+    if (!volume.fileSystem)
+        volume.fileSystem = FileSystemAt(volume.rootPath);
+    return volume;
 }
 
 std::string MountPointOf(const std::string& rootPath) {

@@ -100,6 +100,13 @@ std::string RootPathOf(std::string mountPoint) {
 
 } // namespace
 
+std::optional<std::uint64_t> FileSystemAt(const std::string& rootPath) {
+    struct stat info {};
+    if (::stat(rootPath.c_str(), &info) != 0)
+        return std::nullopt;
+    return info.st_dev;
+}
+
 std::optional<std::string> ReadBlockDeviceLabel(const std::string& devicePath) {
     ProbePtr probe(blkid_new_probe_from_filename(devicePath.c_str()));
     if (!probe)

@@ -48,6 +48,14 @@ std::optional<VolumeInformation> ReadVolumeInformation(const std::string& rootPa
 
 } // namespace
 
+std::optional<std::uint64_t> FileSystemAt(const std::string& rootPath) {
+    const QuietDriveErrors quiet;
+    const std::optional<VolumeInformation> volume = ReadVolumeInformation(rootPath);
+    if (!volume)
+        return std::nullopt;
+    return volume->serial;
+}
+
 std::optional<std::string> ReadBlockDeviceLabel(const std::string& devicePath) {
     std::optional<VolumeInformation> volume = ReadVolumeInformation(devicePath);
     if (!volume)
