@@ -8,6 +8,7 @@
 #include "device/Mailbox.h"
 #include "device/SleepInhibitor.h"
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -35,8 +36,7 @@ std::optional<std::vector<std::uint8_t>> ReadImageBytes(CFile& file, const CFile
         file.SeekToBegin();
         std::size_t filled = 0;
         while (filled < bytes.size()) {
-            const auto wanted = static_cast<unsigned>(bytes.size() - filled);
-            const unsigned got = file.Read(bytes.data() + filled, wanted);
+            const unsigned got = file.Read(std::span(bytes).subspan(filled));
             if (got == 0)
                 return std::nullopt;
             filled += got;

@@ -6,8 +6,12 @@
 // Windows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <limits>
+#include <span>
+#include <stdexcept>
 #include <string>
 
 class CFileException : public std::exception {
@@ -40,7 +44,7 @@ public:
 #endif
 
     Cause m_cause;
-    int m_lOsError;
+    long m_lOsError; // errno, or GetLastError() on Windows
     std::string m_strFileName;
 
     // "<what went wrong> (<OS error text>): <path>", for the error box.
@@ -101,13 +105,14 @@ public:
     // The following throw CFileException on an OS error.
     std::uint64_t Seek(std::int64_t offset, SeekPosition from);
     void SeekToBegin() { Seek(0, begin); }
-    // Returns the count read, 0 at the end of the file.
-    unsigned Read(void* buffer, unsigned count);
-    // A short write is an error (diskFull).
-    void Write(const void* buffer, unsigned count);
+    // Reads into as much of buffer as the file gives; returns the count read, 0 at the
+    // end of the file.
+    unsigned Read(std::span<std::uint8_t> buffer);
+    // Writes all of bytes; a short write is an error (diskFull).
+    void Write(std::span<const std::uint8_t> bytes);
     // The same at a position from the start, in one call; the file position is left
     // as it was.
-    void WriteAt(const void* buffer, unsigned count, std::uint64_t offset);
+    void WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset);
     std::uint64_t GetLength() const;
     CFileStatus GetStatus() const;
     // Whether the open file lives on this filesystem, as CFileStatus::m_volume names
@@ -118,6 +123,15 @@ public:
 
     const std::string& GetFilePath() const { return m_strFileName; }
 
+private:
+    // One system call moves the whole of a transfer: at most an image of 16 MiB here.
+    static unsigned TransferSize(std::size_t size) {
+        if (size > std::numeric_limits<unsigned>::max())
+            throw std::length_error("a file transfer of 4 GiB or more");
+        return static_cast<unsigned>(size);
+    }
+
+public:
 #ifdef _WIN32
     bool IsOpen() const {
         return m_hFile != nullptr;

@@ -32,7 +32,7 @@ bool MailboxWriteBlock(const CommandBlock& block) {
     if (!g_mailboxFile.IsOpen())
         return false;
     try {
-        g_mailboxFile.WriteAt(block.bytes.data(), kBlockSize, 0);
+        g_mailboxFile.WriteAt(block.bytes, 0);
         return true;
     } catch (const CFileException&) {
         // The keyboard did not take the block; that is all a sender needs to know.
@@ -44,5 +44,5 @@ bool MailboxReadBlock(CommandBlock& block) {
     if (!g_mailboxFile.IsOpen())
         return false;
     g_mailboxFile.SeekToBegin();
-    return g_mailboxFile.Read(block.bytes.data(), kBlockSize) > 0;
+    return g_mailboxFile.Read(block.bytes) > 0;
 }

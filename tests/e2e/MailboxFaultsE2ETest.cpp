@@ -63,5 +63,5 @@ public:
 TEST_F(ShortMailbox, FileHoldsLessThanABlock) {
     EXPECT_EQ(g_mailboxFile.GetLength(), 100u);
     g_mailboxFile.SeekToBegin();
-    EXPECT_EQ(g_mailboxFile.Read(g_command.bytes.data(), kBlockSize), 100u);
+    EXPECT_EQ(g_mailboxFile.Read(g_command.bytes), 100u);
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 #include <windows.h>
 
 namespace fs = std::filesystem;
@@ -125,10 +126,10 @@ TEST_F(WindowsFile, StatusFollowsSizeAndWrites) {
     EXPECT_EQ(file.GetStatus(), before);
 
     file.SeekToBegin();
-    file.Write("bbbbbbbb", 8);
+    file.Write(std::vector<std::uint8_t>(8, 'b'));
     EXPECT_EQ(file.GetStatus().m_size, 300u);
     file.Seek(0, CFile::end);
-    file.Write("cc", 2);
+    file.Write(std::vector<std::uint8_t>(2, 'c'));
     EXPECT_EQ(file.GetStatus().m_size, 302u);
 }
 

@@ -144,20 +144,24 @@ template <typename Transfer> ssize_t RetriedOnInterrupt(Transfer transfer) {
     return moved;
 }
 
-unsigned CFile::Read(void* buffer, unsigned count) {
-    const ssize_t got = RetriedOnInterrupt([&] { return ::read(m_fd, buffer, count); });
+unsigned CFile::Read(std::span<std::uint8_t> buffer) {
+    const unsigned count = TransferSize(buffer.size());
+    const ssize_t got = RetriedOnInterrupt([&] { return ::read(m_fd, buffer.data(), count); });
     if (got < 0)
         ThrowErrno(errno);
     return static_cast<unsigned>(got);
 }
 
-void CFile::Write(const void* buffer, unsigned count) {
-    CheckWritten(RetriedOnInterrupt([&] { return ::write(m_fd, buffer, count); }), count);
+void CFile::Write(std::span<const std::uint8_t> bytes) {
+    const unsigned count = TransferSize(bytes.size());
+    CheckWritten(RetriedOnInterrupt([&] { return ::write(m_fd, bytes.data(), count); }), count);
 }
 
-void CFile::WriteAt(const void* buffer, unsigned count, std::uint64_t offset) {
-    CheckWritten(RetriedOnInterrupt(
-                     [&] { return ::pwrite(m_fd, buffer, count, static_cast<off_t>(offset)); }),
+void CFile::WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
+    const unsigned count = TransferSize(bytes.size());
+    CheckWritten(RetriedOnInterrupt([&] {
+                     return ::pwrite(m_fd, bytes.data(), count, static_cast<off_t>(offset));
+                 }),
                  count);
 }
 

@@ -207,20 +207,22 @@ std::uint64_t CFile::Seek(std::int64_t offset, SeekPosition from) {
     return static_cast<std::uint64_t>(position.QuadPart);
 }
 
-unsigned CFile::Read(void* buffer, unsigned count) {
+unsigned CFile::Read(std::span<std::uint8_t> buffer) {
     DWORD got = 0;
-    if (!ReadFile(m_hFile, buffer, count, &got, nullptr))
+    if (!ReadFile(m_hFile, buffer.data(), TransferSize(buffer.size()), &got, nullptr))
         ThrowLastError();
     return got;
 }
 
-void CFile::Write(const void* buffer, unsigned count) {
+void CFile::Write(std::span<const std::uint8_t> bytes) {
+    const unsigned count = TransferSize(bytes.size());
     DWORD put = 0;
-    const bool succeeded = WriteFile(m_hFile, buffer, count, &put, nullptr);
+    const bool succeeded = WriteFile(m_hFile, bytes.data(), count, &put, nullptr);
     CheckWritten(succeeded, put, count);
 }
 
-void CFile::WriteAt(const void* buffer, unsigned count, std::uint64_t offset) {
+void CFile::WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
+    const unsigned count = TransferSize(bytes.size());
     // On a handle opened for synchronous transfers the position in OVERLAPPED is where
     // the write goes, but the file position moves past it: it is put back afterwards.
     const std::uint64_t position = Seek(0, current);
@@ -228,7 +230,7 @@ void CFile::WriteAt(const void* buffer, unsigned count, std::uint64_t offset) {
     at.Offset = static_cast<DWORD>(offset);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD put = 0;
-    const bool succeeded = WriteFile(m_hFile, buffer, count, &put, &at);
+    const bool succeeded = WriteFile(m_hFile, bytes.data(), count, &put, &at);
     const DWORD writeError = GetLastError();
     Seek(static_cast<std::int64_t>(position), begin);
     SetLastError(writeError);
