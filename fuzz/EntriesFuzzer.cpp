@@ -50,17 +50,18 @@ std::int32_t ReferenceConversion(const std::string& text) {
     return static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
-using Change = void (*)(const std::string& entry, OperationReport& report);
+using Change = ChangeOutcome (*)(const std::string& entry, OperationReport& report);
 
 struct ChangeRun {
     std::vector<CommandBlock> sent;
     RecordingReport report;
+    ChangeOutcome::Result result = ChangeOutcome::done;
 };
 
 ChangeRun Run(Change change, const std::string& entry) {
     ChangeRun run;
     AcceptingMailbox mailbox;
-    change(entry, run.report);
+    run.result = change(entry, run.report).result;
     run.sent = std::move(mailbox.written);
     return run;
 }
@@ -72,6 +73,7 @@ void RequireRefused(const ChangeRun& run, const std::string& boxText) {
             "a refused entry did not get its box");
     Require(run.report.boxKinds == std::vector<BoxKind>{BoxKind::refusal},
             "a refused entry's box is not a refusal");
+    Require(run.result == ChangeOutcome::refused, "a refused entry was not returned as refused");
 }
 
 // Write enable, the change's own block, then the five requests of the refresh.
@@ -81,6 +83,7 @@ void RequireSent(const ChangeRun& run, const CommandBlock& change,
     Require(run.sent == Blocks({{WriteEnableBlock(), change}, RefreshBlocks(g_address)}),
             "an accepted entry was not sent as write enable, its block and the refresh");
     Require(run.report.log == log, "an accepted entry logged other lines");
+    Require(run.result == ChangeOutcome::done, "an accepted entry was not returned as done");
 }
 
 void CheckAddress(const std::string& entry) {
