@@ -19,6 +19,11 @@ namespace {
 // waits): every message looked at is a trip to the window system, which would hold
 // up a quick device after every page.
 constexpr unsigned long long kEventsIntervalMs = 50;
+// The bar takes every position but is drawn at most this often: one drawing takes as
+// long as writing some fifteen pages to a quick device, and ten a second still move
+// the bar smoothly. On a slow device, a percent a second or slower, every position is
+// drawn.
+constexpr unsigned long long kBarDrawIntervalMs = 100;
 
 constexpr int kChangeButtons[] = {IDC_CHANGE_ADDRESS, IDC_CHANGE_BATTERY, IDC_CHANGE_FIRMWARE};
 
@@ -83,15 +88,25 @@ void MainWindowReport::PagesStarted(std::uint32_t) {
     if (m_progress)
         ShowWindow(m_progress->m_hWnd, SW_SHOW);
     m_barPercent = 0;
-    m_eventsTick = GetTickCount64();
+    m_barBehind = false;
+    m_eventsTick = m_barTick = GetTickCount64();
 }
 
 void MainWindowReport::PageWritten(const PageProgress& progress) {
     const bool moved = progress.percent != m_barPercent;
-    if (moved && m_progress)
-        SendMessageW(m_progress->m_progress, PBM_SETPOS, progress.percent, 0);
     m_barPercent = progress.percent;
     const unsigned long long now = GetTickCount64();
+    if (m_progress) {
+        if (moved) {
+            m_progress->SetPos(progress.percent);
+            m_barBehind = true;
+        }
+        if (m_barBehind && now - m_barTick >= kBarDrawIntervalMs) {
+            m_progress->DrawBar();
+            m_barBehind = false;
+            m_barTick = now;
+        }
+    }
     if (moved || now - m_eventsTick >= kEventsIntervalMs) {
         // Keeps both windows painted; the main window is disabled, so no other handler
         // can start and use the command buffer.

@@ -28,8 +28,11 @@ private:
     CKestaKeyboardUpdateDlg& m_window;
     // Exists from just before the first page until just after the last.
     std::unique_ptr<CProgressDialog> m_progress;
-    // The bar's position, and when the windows last had the chance to paint and take
-    // input (GetTickCount64).
+    // The bar's position, whether it is ahead of what the bar shows, and when the bar
+    // was last drawn and the windows last had the chance to paint and take input
+    // (GetTickCount64).
     int m_barPercent = 0;
+    bool m_barBehind = false;
+    unsigned long long m_barTick = 0;
     unsigned long long m_eventsTick = 0;
 };

@@ -10,6 +10,11 @@ class CProgressDialog : public Dialog {
 public:
     CProgressDialog();
 
+    // Gives the bar its position without drawing it: the control would draw itself at
+    // once, which takes longer than a page of a fast keyboard. DrawBar() shows it.
+    void SetPos(int percent);
+    void DrawBar();
+
     // The bar, IDC_PROGRESS, once the window exists.
     HWND m_progress = nullptr;
 

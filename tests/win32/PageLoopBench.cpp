@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The window's page loop against the bare one, on the same mailbox file: each page one
 // block written; the window's loop then moves the progress bar and processes the
-// pending messages (MainWindowReport, with the main window and the progress window up),
-// the bare loop does nothing more. Rounds are paired, and the median
-// of the rounds' ratios is printed; the goal is at most 1.05. Not a test: run it by hand
-// under Wine with a display:
+// pending messages (MainWindowReport, with the main window and the progress window up,
+// the progress window made, shown and destroyed within the time), the bare loop does
+// nothing more. By default the largest image, 65,535 pages, as the Linux window's
+// benchmark writes. Rounds are paired, and the median of the rounds' ratios is printed;
+// the goal is at most 1.05. Not a test: run it by hand under Wine with a display, in a
+// prefix made by wine-run (which lets Wine manage its windows: without a window manager,
+// hiding the progress window would wait two seconds for one):
 //   tests/win32/with-display cmake/wine-run PREFIX win32_page_loop_bench.exe [PAGES [ROUNDS]]
 #include "device/Mailbox.h"
 #include "win32/KestaKeyboardUpdateDlg.h"
@@ -54,7 +57,7 @@ double Median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::uint32_t pages = argc > 1 ? static_cast<std::uint32_t>(std::atoi(argv[1])) : 4096;
+    const std::uint32_t pages = argc > 1 ? static_cast<std::uint32_t>(std::atoi(argv[1])) : 65535;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
