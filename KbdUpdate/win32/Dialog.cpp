@@ -3,6 +3,7 @@
 
 #include "win32/DialogTemplateBytes.h"
 #include "win32/HandlerGuard.h"
+#include "win32/StaticTextFit.h"
 
 #include <system_error>
 
@@ -41,7 +42,7 @@ bool ReturnsResultDirectly(UINT message) {
 } // namespace
 
 Dialog::Dialog(const DialogTemplate& dialogTemplate)
-    : m_template(DialogTemplateBytes(dialogTemplate)) {}
+    : m_source(dialogTemplate), m_template(DialogTemplateBytes(dialogTemplate)) {}
 
 Dialog::~Dialog() {
     DestroyWindow();
@@ -100,9 +101,10 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LP
 INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     std::optional<INT_PTR> result;
     RunGuarded(m_hWnd, [&] {
-        if (message == WM_INITDIALOG)
+        if (message == WM_INITDIALOG) {
+            FitStaticTexts(m_hWnd, m_source);
             result = OnInitDialog();
-        else if (message == WM_COMMAND) {
+        } else if (message == WM_COMMAND) {
             OnCommand(LOWORD(wParam), HIWORD(wParam));
             result = 0;
         } else

@@ -49,5 +49,6 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
+    const DialogTemplate& m_source;
     std::vector<std::byte> m_template;
 };
