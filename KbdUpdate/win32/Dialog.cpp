@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "win32/Dialog.h"
 
+#include "win32/AccessibleNames.h"
 #include "win32/DialogTemplateBytes.h"
 #include "win32/HandlerGuard.h"
 #include "win32/StaticTextFit.h"
@@ -103,6 +104,7 @@ INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     RunGuarded(m_hWnd, [&] {
         if (message == WM_INITDIALOG) {
             FitStaticTexts(m_hWnd, m_source);
+            NameControlsForScreenReaders(m_hWnd, m_source);
             result = OnInitDialog();
         } else if (message == WM_COMMAND) {
             OnCommand(LOWORD(wParam), HIWORD(wParam));
