@@ -7,8 +7,31 @@
 
 #include <commctrl.h>
 #include <exception>
+#include <objbase.h>
+
+namespace {
+
+// The thread as a single-threaded COM apartment for the program's life: the file
+// dialog's shell parts expect one, and the objects that screen readers ask the controls
+// for are handed to the reader's process through COM.
+class ComApartment {
+public:
+    ComApartment() : m_joined(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment() {
+        if (m_joined)
+            CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool m_joined;
+};
+
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    const ComApartment com;
     // Registers the common controls' window classes, the progress bar's among them.
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
