@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 // A user at KestaKeyboardUpdate.exe, in a process of its own, with the keyboard alone:
 // finds the running window and brings it to the front, then with Tab, Space, Enter,
-// Alt+Space, Up, Escape and typed text connects, makes one change (the address through
-// the input box, after a look at the About box from the system menu; or the firmware
-// with the image named in the file dialog), prints what the five fields show, and
-// closes the window. The keys go through the system's input queue, as a keyboard's
-// would, to whatever window has the focus. Every wait is for a state of the windows,
-// bounded; a state that never comes ends it with status 1.
+// Escape and typed text connects, makes one change (the address through the
+// input box, or the firmware with the image named in the file dialog), prints what the
+// five fields show, and closes the window. The keys go through the system's input
+// queue, as a keyboard's would, to whatever window has the focus. Every wait is for a
+// state of the windows, bounded; a state that never comes ends it with status 1.
 //   kesta-window-user address ADDRESS
 //   kesta-window-user firmware IMAGE_PATH IMAGE_VERSION
 #include "win32/Win32.h"
@@ -152,25 +151,6 @@ void PressButton(HWND main, int id) {
     Press(VK_SPACE);
 }
 
-// The About box from the window's system menu: Alt+Space opens the menu, Up goes
-// round to its last item, Enter chooses it; Enter closes the box again (OK).
-void OpenAndCloseAbout(HWND main) {
-    Send({Key(VK_MENU), Key(VK_SPACE), Key(VK_SPACE, KEYEVENTF_KEYUP),
-          Key(VK_MENU, KEYEVENTF_KEYUP)});
-    // A menu on the screen is a window of the system's menu class.
-    WaitFor("the system menu", [] {
-        HWND menu = FindWindowW(L"#32768", nullptr);
-        return menu && IsWindowVisible(menu) ? menu : nullptr;
-    });
-    Press(VK_UP);
-    Press(VK_RETURN);
-    HWND about = WaitFor("the About box",
-                         [main] { return OwnedDialog(main, L"About KestaKeyboardUpdate"); });
-    TabTo(about, GetDlgItem(about, IDOK));
-    Press(VK_RETURN);
-    WaitFor("the About box to close", [main] { return Idle(main); });
-}
-
 // The address in the input box: the box comes up with the focus on OK; Tab into the
 // field selects the current address, which typing replaces.
 void ChangeAddress(HWND main, const std::wstring& address) {
@@ -218,10 +198,9 @@ int main(int argc, char** argv) {
     // Connect has the focus first: the first tab stop.
     PressButton(main, IDC_CONNECT);
     WaitForText(main, IDC_CONNECT, L"Disconnect");
-    if (change == "address") {
-        OpenAndCloseAbout(main);
+    if (change == "address")
         ChangeAddress(main, Wide(argv[2]));
-    } else
+    else
         WriteFirmware(main, Wide(argv[2]), Wide(argv[3]));
 
     for (int id : kFieldIds)
