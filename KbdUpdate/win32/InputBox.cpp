@@ -2,17 +2,7 @@
 #include "win32/InputBox.h"
 
 #include "win32/AnsiText.h"
-
-namespace {
-
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-} // namespace
+#include "win32/ChildWindow.h"
 
 CInputBox::CInputBox(const std::string& caption, const std::string& prompt,
                      const std::string& value)

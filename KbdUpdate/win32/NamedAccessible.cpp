@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "win32/NamedAccessible.h"
 
+#include "win32/ChildWindow.h"
+
 #include <new>
 
 namespace {
@@ -154,10 +156,7 @@ private:
     // The label's text as it shows it; no name (S_FALSE) while it has none.
     HRESULT LabelText(BSTR* name) const {
         try {
-            const int length = GetWindowTextLengthW(m_label);
-            std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-            text.resize(static_cast<std::size_t>(GetWindowTextW(m_label, text.data(), length + 1)));
-            const std::wstring shown = ShownLabelText(text);
+            const std::wstring shown = ShownLabelText(WindowText(m_label));
             if (shown.empty())
                 return S_FALSE;
             *name = SysAllocStringLen(shown.data(), static_cast<UINT>(shown.size()));

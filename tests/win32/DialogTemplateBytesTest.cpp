@@ -4,7 +4,9 @@
 // styles that make it what it is.
 #include "win32/DialogTemplateBytes.h"
 
+#include "WindowScript.h"
 #include "win32/AnsiText.h"
+#include "win32/ChildWindow.h"
 #include "win32/Win32.h"
 
 #include <commctrl.h>
@@ -53,25 +55,6 @@ private:
     HWND m_hWnd;
 };
 
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
-RECT RectInParent(HWND window) {
-    RECT rect;
-    GetWindowRect(window, &rect);
-    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
 LONG StyleOf(HWND window) {
     return GetWindowLongW(window, GWL_STYLE);
 }
@@ -96,7 +79,7 @@ TEST(DialogTemplateBytes, EveryControlStandsWhereItsTemplatePutsIt) {
             EXPECT_EQ(static_cast<std::uint16_t>(GetDlgCtrlID(children[i])),
                       static_cast<std::uint16_t>(control.id));
             if (control.kind != ControlKind::IconPicture) {
-                EXPECT_EQ(TextOf(children[i]), WideFromAnsi(control.text));
+                EXPECT_EQ(WindowText(children[i]), WideFromAnsi(control.text));
             }
             const RECT expected =
                 dialog.Pixels(control.x, control.y, control.width, control.height);
@@ -114,7 +97,7 @@ TEST(DialogTemplateBytes, EveryControlStandsWhereItsTemplatePutsIt) {
         const RECT size = dialog.Pixels(0, 0, dialogTemplate->width, dialogTemplate->height);
         EXPECT_EQ(client.right, size.right);
         EXPECT_EQ(client.bottom, size.bottom);
-        EXPECT_EQ(TextOf(dialog.Handle()), WideFromAnsi(dialogTemplate->caption));
+        EXPECT_EQ(WindowText(dialog.Handle()), WideFromAnsi(dialogTemplate->caption));
         EXPECT_FALSE(IsWindowVisible(dialog.Handle())) << "visible only once shown";
     }
 }
@@ -201,7 +184,7 @@ TEST(DialogTemplateBytes, ControlStyles) {
         const BuiltDialog dialog(*c.dialogTemplate);
         HWND control = GetDlgItem(dialog.Handle(), c.id);
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(ClassOf(control), c.windowClass);
+        EXPECT_EQ(user::ClassOf(control), c.windowClass);
         // An edit trades its border for an edge of an extended style.
         LONG style = StyleOf(control);
         if (GetWindowLongW(control, GWL_EXSTYLE) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE))
@@ -221,7 +204,7 @@ TEST(DialogTemplateBytes, ControlStyles) {
 TEST(DialogTemplateBytes, TheMainWindowHasNoDefaultButton) {
     const BuiltDialog main(kMainWindowTemplate);
     for (HWND child : main.Children()) {
-        if (ClassOf(child) == L"Button") {
+        if (user::ClassOf(child) == L"Button") {
             SCOPED_TRACE(GetDlgCtrlID(child));
             EXPECT_EQ(StyleOf(child) & kButtonType, BS_PUSHBUTTON);
         }
@@ -232,6 +215,6 @@ TEST(DialogTemplateBytes, TheMainWindowHasNoDefaultButton) {
 TEST(DialogTemplateBytes, TheAboutBoxPictureIsAnIcon) {
     const BuiltDialog about(kAboutBoxTemplate);
     HWND picture = about.Children().front();
-    EXPECT_EQ(ClassOf(picture), L"Static");
+    EXPECT_EQ(user::ClassOf(picture), L"Static");
     EXPECT_EQ(StyleOf(picture) & SS_TYPEMASK, SS_ICON);
 }

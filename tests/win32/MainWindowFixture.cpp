@@ -4,6 +4,7 @@
 #include "device/DriveDiscovery.h"
 #include "device/Mailbox.h"
 #include "win32/AnsiText.h"
+#include "win32/ChildWindow.h"
 
 #include <commctrl.h>
 #include <fstream>
@@ -47,7 +48,7 @@ MainWindowTest::~MainWindowTest() {
 
 std::wstring MainWindowTest::Text(int id) const {
     if (Main())
-        return user::WindowText(Item(id));
+        return WindowText(Item(id));
     const auto text = m_textsAtClose.find(id);
     return text == m_textsAtClose.end() ? std::wstring() : text->second;
 }
@@ -93,13 +94,13 @@ LRESULT CALLBACK MainWindowTest::WatchMainWindow(HWND window, UINT message, WPAR
     if (message == WM_DESTROY) {
         auto& fixture = *reinterpret_cast<MainWindowTest*>(test);
         for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            fixture.m_textsAtClose[GetDlgCtrlID(child)] = user::WindowText(child);
+            fixture.m_textsAtClose[GetDlgCtrlID(child)] = WindowText(child);
     }
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
 BoxSeen AnswerMessageBox(HWND box) {
-    BoxSeen seen{user::WindowText(box), user::MessageBoxText(box), user::MessageBoxHasIcon(box),
+    BoxSeen seen{WindowText(box), user::MessageBoxText(box), user::MessageBoxHasIcon(box),
                  GetWindow(box, GW_OWNER)};
     user::Click(FindWindowExW(box, nullptr, L"Button", nullptr));
     return seen;

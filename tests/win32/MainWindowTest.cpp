@@ -10,6 +10,7 @@
 #include "core/DeviceInfo.h"
 #include "res/StringTable.h"
 #include "win32/AnsiText.h"
+#include "win32/ChildWindow.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -113,8 +114,8 @@ TEST_P(AddressChange, SendsWhatWasTypedInTheAnsiCodePagesBytes) {
         "the input box", [this] { return user::FindOwnedDialog(Main(), L"Enter value"); },
         [&] {
             HWND box = user::FindOwnedDialog(Main(), L"Enter value");
-            prompt = user::WindowText(GetDlgItem(box, IDC_PROMPT));
-            initialValue = user::WindowText(GetDlgItem(box, IDC_VALUE));
+            prompt = WindowText(GetDlgItem(box, IDC_PROMPT));
+            initialValue = WindowText(GetDlgItem(box, IDC_VALUE));
             user::Type(GetDlgItem(box, IDC_VALUE), c.typed);
             user::Click(GetDlgItem(box, IDOK));
         });
@@ -176,7 +177,7 @@ TEST_F(WindowTest, ACapacityChangeReachesTheKeyboardAndTheField) {
         "the input box", [this] { return user::FindOwnedDialog(Main(), L"Enter value"); },
         [&] {
             HWND box = user::FindOwnedDialog(Main(), L"Enter value");
-            initialValue = user::WindowText(GetDlgItem(box, IDC_VALUE));
+            initialValue = WindowText(GetDlgItem(box, IDC_VALUE));
             user::Type(GetDlgItem(box, IDC_VALUE), L"1500 mAh");
             // Enter confirms: OK is the box's default button.
             user::PressKey(VK_RETURN);

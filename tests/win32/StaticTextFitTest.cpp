@@ -3,19 +3,13 @@
 // dialogs, and stays inside its window; right-aligned labels keep their right edges.
 // Wine's stand-in for the dialogs' font is wider than the one the templates were laid
 // out for, which is what makes labels wrap out of sight without the fitting.
+#include "win32/ChildWindow.h"
 #include "win32/Dialog.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
-
-std::wstring TextOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 // The height the static control's text takes when wrapped at the control's width, as
 // the control draws it.
@@ -36,13 +30,6 @@ int WrappedHeight(HWND label, const std::wstring& text) {
     return wrapped.bottom - wrapped.top > metrics.tmHeight ? wrapped.bottom - wrapped.top : 0;
 }
 
-RECT BoxOf(HWND control, HWND dialog) {
-    RECT box;
-    GetWindowRect(control, &box);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&box), 2);
-    return box;
-}
-
 class StaticTextFit : public testing::TestWithParam<const DialogTemplate*> {};
 
 TEST_P(StaticTextFit, EveryLabelShowsItsTextOnOneLineInsideTheWindow) {
@@ -58,11 +45,11 @@ TEST_P(StaticTextFit, EveryLabelShowsItsTextOnOneLineInsideTheWindow) {
         const ControlTemplate& source = GetParam()->controls[index];
         if (source.kind != ControlKind::StaticText)
             continue;
-        const std::wstring text = TextOf(child);
+        const std::wstring text = WindowText(child);
         SCOPED_TRACE(std::string(text.begin(), text.end()));
         ++labels;
         EXPECT_EQ(WrappedHeight(child, text), 0) << "the text wraps";
-        const RECT box = BoxOf(child, dialog.m_hWnd);
+        const RECT box = RectInParent(child);
         EXPECT_GE(box.left, client.left);
         EXPECT_LE(box.right, client.right);
         if (source.style & RightAligned) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "WindowScript.h"
 
+#include "win32/ChildWindow.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -9,12 +11,6 @@ namespace {
 WindowScript* g_running = nullptr;
 
 constexpr UINT kTickMs = 10;
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
 
 BOOL CALLBACK AskToClose(HWND window, LPARAM) {
     if (IsWindowVisible(window) && IsWindowEnabled(window))
@@ -41,7 +37,7 @@ template <typename Match> HWND FindThreadWindow(Match match) {
 }
 
 bool IsDialogOf(HWND window, HWND owner) {
-    return ClassOf(window) == L"#32770" && GetWindow(window, GW_OWNER) == owner &&
+    return user::ClassOf(window) == L"#32770" && GetWindow(window, GW_OWNER) == owner &&
            IsWindowVisible(window);
 }
 
@@ -110,11 +106,10 @@ HWND FindActiveOwnedDialog(HWND owner) {
         [&](HWND window) { return IsDialogOf(window, owner) && IsWindowEnabled(window); });
 }
 
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
 }
 
 std::wstring MessageBoxText(HWND box) {

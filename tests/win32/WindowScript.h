@@ -50,7 +50,8 @@ HWND FindOwnedDialog(HWND owner, const std::wstring& caption);
 // Any visible dialog of this thread owned by `owner` and enabled (the one that takes
 // input), or null.
 HWND FindActiveOwnedDialog(HWND owner);
-std::wstring WindowText(HWND window);
+// The window's class name, "#32770" for a dialog.
+std::wstring ClassOf(HWND window);
 // The text of a message box: its one static control with text.
 std::wstring MessageBoxText(HWND box);
 // Whether a message box shows an icon.
