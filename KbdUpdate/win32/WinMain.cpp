@@ -31,6 +31,9 @@ private:
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // Held until the process ends: the installer waits for it to go before it replaces
+    // this program's file.
+    CreateMutexW(nullptr, FALSE, KESTA_RUNNING_MUTEX);
     const ComApartment com;
     // Registers the common controls' window classes, the progress bar's among them.
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};

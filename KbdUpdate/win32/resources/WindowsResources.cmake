@@ -50,6 +50,14 @@ add_custom_command(OUTPUT ${KESTA_WINDOWS_ICON}
                    COMMAND ${KESTA_ICOTOOL} --create --output=${KESTA_WINDOWS_ICON} ${icon_arguments}
                    DEPENDS ${icon_pngs} VERBATIM)
 
+# The named mutex that the program holds while it runs, by which the installer
+# (packaging/windows) knows that it cannot replace the program yet. Per session, as the
+# installer is per user.
+set(KESTA_RUNNING_MUTEX KestaKeyboardUpdate-running
+    CACHE INTERNAL "The mutex that KestaKeyboardUpdate.exe holds while it runs")
+target_compile_definitions(KestaKeyboardUpdate PRIVATE
+                           "KESTA_RUNNING_MUTEX=L\"${KESTA_RUNNING_MUTEX}\"")
+
 set(rc_file ${KESTA_RESOURCE_DIR}/KestaKeyboardUpdate.rc)
 target_sources(KestaKeyboardUpdate PRIVATE ${rc_file})
 # windres finds the icon and the manifest on the include path; Ninja does not learn from
