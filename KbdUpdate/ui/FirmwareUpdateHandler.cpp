@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The Change button beside "Firmware version:": the core runs the update and asks the
 // window for the image file, which the window's file dialog answers. A request to
-// close the window meanwhile waits for the end.
+// close the window or to quit meanwhile waits for the end, and is dropped when the
+// keyboard was left erased.
 #include "ui/KestaKeyboardUpdateDlg.h"
 
 #include "core/FirmwareUpdate.h"
@@ -28,24 +29,37 @@ std::optional<std::string> AskForImagePath(QWidget& owner) {
     return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }
 
+// The erase went out and not every page followed: the keyboard has no working
+// firmware until the image is written again.
+bool LeftErased(const FirmwareOutcome& outcome) {
+    return outcome.result == FirmwareOutcome::eraseFailed ||
+           outcome.result == FirmwareOutcome::pageFailed;
+}
+
 } // namespace
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
-    // A request to close the window waits for the end of the run, so that the writing
-    // is never cut short and the log shows the whole run. (While the file dialog is
-    // open the window takes no request at all.)
-    struct CloseWaits {
-        explicit CloseWaits(CKestaKeyboardUpdateDlg& window) : dlg(window) {
+    // A request to close the window or to quit waits for the end of the run, so that
+    // the writing is never cut short and the log shows the whole run. It is carried out
+    // only when the keyboard was not left erased: after a failed erase or page, or a
+    // device error that ended the run, it is dropped, and the window stays with its log
+    // and fields so that the user sees the failure and can write the image again. (While
+    // the file dialog is open the window takes no request at all.)
+    struct RequestsWait {
+        explicit RequestsWait(CKestaKeyboardUpdateDlg& window) : dlg(window) {
             dlg.m_bWritingFlash = true;
         }
-        ~CloseWaits() {
+        ~RequestsWait() {
             dlg.m_bWritingFlash = false;
-            if (std::exchange(dlg.m_bCloseDeferred, false))
+            // A quit request reached the window as a close request.
+            if (std::exchange(dlg.m_bCloseDeferred, false) && keyboardWorks)
                 dlg.done(dlg.m_deferredResult);
         }
         CKestaKeyboardUpdateDlg& dlg;
-    } closeWaits(*this);
-    ChangeFirmware([this] { return AskForImagePath(*this); }, m_report);
+        bool keyboardWorks = false;
+    } requestsWait(*this);
+    requestsWait.keyboardWorks =
+        !LeftErased(ChangeFirmware([this] { return AskForImagePath(*this); }, m_report));
 }
 
 void CKestaKeyboardUpdateDlg::done(int result) {

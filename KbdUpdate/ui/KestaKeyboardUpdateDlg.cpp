@@ -12,11 +12,13 @@
 #include "ui/MessageBox.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSessionManager>
 
 CKestaKeyboardUpdateDlg::CKestaKeyboardUpdateDlg(QWidget* parent)
     : QDialog(parent), m_controls(BuildDialog(*this, kMainWindowTemplate)), m_icon(AppIcon()),
@@ -46,11 +48,27 @@ void CKestaKeyboardUpdateDlg::ConnectHandlers() {
     };
     for (const auto& [id, handler] : handlers)
         connect(ControlOf<QPushButton>(m_controls, id), &QPushButton::clicked, this,
-                [this, handler = handler] { Guarded(handler); });
+                [this, handler = handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            &CKestaKeyboardUpdateDlg::OnCommitDataRequest);
 }
 
-void CKestaKeyboardUpdateDlg::Guarded(void (CKestaKeyboardUpdateDlg::*handler)()) {
-    RunGuarded(*this, [this, handler] { (this->*handler)(); });
+void CKestaKeyboardUpdateDlg::Guarded(const std::function<void()>& handler) {
+    // While the flash is written no handler runs: the window is disabled then, but a
+    // click queued before, or a signal invoked by another part of the program, still
+    // arrives through the event processing between pages, and its handler would build a
+    // block in g_command in the middle of the update.
+    if (m_bWritingFlash)
+        return;
+    RunGuarded(*this, handler);
+}
+
+// A logout asks the session manager's clients first. Between the erase and the last
+// page it would end the program with the keyboard erased: the window cancels it where
+// the session manager lets it.
+void CKestaKeyboardUpdateDlg::OnCommitDataRequest(QSessionManager& manager) const {
+    if (m_report.WritingPages() && manager.allowsInteraction())
+        manager.cancel();
 }
 
 QWidget* CKestaKeyboardUpdateDlg::GetDlgItem(int id) const {
@@ -90,7 +108,7 @@ void CKestaKeyboardUpdateDlg::AddWindowMenuItems(QMenu& menu) {
         return;
     menu.addSeparator();
     menu.addAction(QString::fromLocal8Bit(aboutText), this,
-                   [this] { RunGuarded(*this, [this] { OnSysCommand(IDM_ABOUTBOX); }); });
+                   [this] { Guarded([this] { OnSysCommand(IDM_ABOUTBOX); }); });
 }
 
 void CKestaKeyboardUpdateDlg::OnSysCommand(unsigned id) {

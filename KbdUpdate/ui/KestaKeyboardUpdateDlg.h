@@ -10,11 +10,13 @@
 #include <QIcon>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QSessionManager;
 
 class CKestaKeyboardUpdateDlg : public QDialog {
     Q_OBJECT
@@ -47,8 +49,9 @@ protected:
 
 private:
     void ConnectHandlers();
-    // Runs a handler inside the handler guard.
-    void Guarded(void (CKestaKeyboardUpdateDlg::*handler)());
+    // Runs a handler inside the handler guard, unless the flash is being written.
+    void Guarded(const std::function<void()>& handler);
+    void OnCommitDataRequest(QSessionManager& manager) const;
     void AddWindowMenuItems(QMenu& menu);
 
     DialogControls m_controls;
@@ -59,8 +62,9 @@ private:
     // What the keyboard operations report is shown through it.
     MainWindowReport m_report{*this};
 
-    // Firmware update (FirmwareUpdateHandler.cpp): a request to close the window
-    // while the flash is written waits until the writing has ended.
+    // Firmware update (FirmwareUpdateHandler.cpp): while the flash is written the
+    // handlers return at once, and a request to close the window or to quit waits until
+    // the writing has ended; it is dropped when the keyboard was left erased.
 public:
     void done(int result) override;
 

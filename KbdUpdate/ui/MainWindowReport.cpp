@@ -61,6 +61,7 @@ void MainWindowReport::FirmwareWriting(bool writing) {
 }
 
 void MainWindowReport::PagesStarted(std::uint32_t) {
+    m_writingPages = true;
     m_progress = std::make_unique<CProgressDialog>(&m_window);
     PlaceProgressWindow(*m_progress, m_window);
     m_window.setEnabled(false);
@@ -75,8 +76,9 @@ void MainWindowReport::PageWritten(const PageProgress& progress) {
     if (moved)
         m_progress->SetPos(progress.percent);
     if (moved || m_sinceEvents.elapsed() >= kEventsIntervalMs) {
-        // Keeps both windows painted; the main window is disabled, so no other
-        // handler can start and use the command buffer.
+        // Keeps both windows painted and answers the session manager, a logout among
+        // its questions. The main window is disabled, and its handlers return at once
+        // while the flash is written, so none can use the command buffer.
         QCoreApplication::processEvents();
         m_sinceEvents.start();
     }
@@ -85,4 +87,5 @@ void MainWindowReport::PageWritten(const PageProgress& progress) {
 void MainWindowReport::PagesEnded() {
     m_window.setEnabled(true);
     m_progress.reset();
+    m_writingPages = false;
 }

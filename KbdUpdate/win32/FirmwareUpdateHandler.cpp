@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The Change button beside "Firmware version:": the core's firmware Change, with the
-// file dialog to choose the image. A request to close the window meanwhile waits for
-// the end.
+// file dialog to choose the image. A request to close the window or to quit meanwhile
+// waits for the end, and is dropped when the keyboard was left erased.
 #include "win32/KestaKeyboardUpdateDlg.h"
 
 #include "core/FirmwareUpdate.h"
@@ -42,24 +42,41 @@ std::optional<std::string> AskForImagePath(HWND owner) {
     return Utf8FromWide(path);
 }
 
+// The erase went out and not every page followed: the keyboard has no working
+// firmware until the image is written again.
+bool LeftErased(const FirmwareOutcome& outcome) {
+    return outcome.result == FirmwareOutcome::eraseFailed ||
+           outcome.result == FirmwareOutcome::pageFailed;
+}
+
 } // namespace
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
-    // A request to close the window waits for the end of the run, so that the writing
-    // is never cut short and the log shows the whole run. (While the file dialog or a
-    // box is open the window takes no request at all.)
-    struct CloseWaits {
-        explicit CloseWaits(CKestaKeyboardUpdateDlg& window) : dlg(window) {
+    // A request to close the window or to quit waits for the end of the run, so that
+    // the writing is never cut short and the log shows the whole run. It is carried out
+    // only when the keyboard was not left erased: after a failed erase or page, or a
+    // device error that ended the run, it is dropped, and the window stays with its log
+    // and fields so that the user sees the failure and can write the image again. (While
+    // the file dialog or a box is open the window takes no request at all.)
+    struct RequestsWait {
+        explicit RequestsWait(CKestaKeyboardUpdateDlg& window) : dlg(window) {
             dlg.m_bWritingFlash = true;
         }
-        ~CloseWaits() {
+        ~RequestsWait() {
             dlg.m_bWritingFlash = false;
-            if (std::exchange(dlg.m_bCloseDeferred, false))
+            const bool closeDeferred = std::exchange(dlg.m_bCloseDeferred, false);
+            if (!keyboardWorks) {
+                // A quit request taken between the pages was posted again for later.
+                MSG quit;
+                PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+            } else if (closeDeferred)
                 dlg.Done(dlg.m_deferredResult);
         }
         CKestaKeyboardUpdateDlg& dlg;
-    } closeWaits(*this);
-    ChangeFirmware([this] { return AskForImagePath(m_hWnd); }, m_report);
+        bool keyboardWorks = false;
+    } requestsWait(*this);
+    requestsWait.keyboardWorks =
+        !LeftErased(ChangeFirmware([this] { return AskForImagePath(m_hWnd); }, m_report));
 }
 
 void CKestaKeyboardUpdateDlg::Done(INT_PTR result) {

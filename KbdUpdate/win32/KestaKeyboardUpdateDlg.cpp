@@ -75,7 +75,11 @@ void CKestaKeyboardUpdateDlg::OnCommand(int id, int notifyCode) {
     default:
         return;
     }
-    if (notifyCode != BN_CLICKED)
+    // While the flash is written no handler runs: the window is disabled then, but a
+    // command posted by another program or an accessibility tool still arrives through
+    // the message processing between pages, and its handler would build a block in
+    // g_command in the middle of the update.
+    if (notifyCode != BN_CLICKED || m_bWritingFlash)
         return;
     if (id == IDC_CONNECT)
         OnBnClickedConnect();
@@ -93,6 +97,8 @@ std::optional<INT_PTR> CKestaKeyboardUpdateDlg::OnMessage(UINT message, WPARAM w
         return OnSysCommand(static_cast<UINT>(wParam)) ? std::optional<INT_PTR>(0) : std::nullopt;
     case WM_PAINT:
         return OnPaint() ? std::optional<INT_PTR>(0) : std::nullopt;
+    case WM_QUERYENDSESSION:
+        return OnQueryEndSession();
     case WM_QUERYDRAGICON:
         return reinterpret_cast<INT_PTR>(m_hIcon);
     case DM_GETDEFID:
@@ -104,13 +110,23 @@ std::optional<INT_PTR> CKestaKeyboardUpdateDlg::OnMessage(UINT message, WPARAM w
     }
 }
 
-// The About item; every other command of the system menu is the system's.
+// The About item; every other command of the system menu is the system's. A posted
+// About during the flash would hold the pages up until its box was closed.
 bool CKestaKeyboardUpdateDlg::OnSysCommand(UINT id) {
     if ((id & 0xFFF0) != IDM_ABOUTBOX)
         return false;
+    if (m_bWritingFlash)
+        return true;
     CAboutDlg about;
     about.DoModal(m_hWnd);
     return true;
+}
+
+// A sign-out, shutdown or restart asks first. Between the erase and the last page it
+// would end the program with the keyboard erased: the window refuses, and Windows
+// shows the reason the pages gave it.
+BOOL CKestaKeyboardUpdateDlg::OnQueryEndSession() const {
+    return m_report.WritingPages() ? FALSE : TRUE;
 }
 
 // The minimised window shows the icon, centred; otherwise the system paints.

@@ -34,6 +34,7 @@ protected:
 
 private:
     bool OnSysCommand(UINT id);
+    BOOL OnQueryEndSession() const;
     bool OnPaint();
 
     HICON m_hIcon;
@@ -41,8 +42,9 @@ private:
     // What the keyboard operations report is shown through it.
     MainWindowReport m_report{*this};
 
-    // Firmware update (FirmwareUpdateHandler.cpp): a request to close the window while
-    // the flash is written waits until the writing has ended.
+    // Firmware update (FirmwareUpdateHandler.cpp): while the flash is written the
+    // handlers return at once, and a request to close the window or to quit waits until
+    // the writing has ended; it is dropped when the keyboard was left erased.
     void Done(INT_PTR result);
     bool m_bWritingFlash = false;
     bool m_bCloseDeferred = false;

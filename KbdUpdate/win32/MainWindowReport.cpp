@@ -25,6 +25,10 @@ constexpr unsigned long long kEventsIntervalMs = 50;
 // drawn.
 constexpr unsigned long long kBarDrawIntervalMs = 100;
 
+// What Windows shows for the program in its list of programs that hold up a shutdown
+// or sign-out, which the window refuses while the pages are written.
+constexpr wchar_t kSessionEndBlockReason[] = L"Writing keyboard firmware";
+
 constexpr int kChangeButtons[] = {IDC_CHANGE_ADDRESS, IDC_CHANGE_BATTERY, IDC_CHANGE_FIRMWARE};
 
 // Left edge on the main window's left edge, top edge at its vertical middle, its own
@@ -83,6 +87,9 @@ void MainWindowReport::FirmwareWriting(bool writing) {
 }
 
 void MainWindowReport::PagesStarted(std::uint32_t) {
+    m_writingPages = true;
+    // Only the text of the list: the refusal holds without it.
+    ShutdownBlockReasonCreate(m_window.m_hWnd, kSessionEndBlockReason);
     m_progress = MakeProgressWindow(m_window.m_hWnd);
     EnableWindow(m_window.m_hWnd, FALSE);
     if (m_progress)
@@ -108,8 +115,9 @@ void MainWindowReport::PageWritten(const PageProgress& progress) {
         }
     }
     if (moved || now - m_eventsTick >= kEventsIntervalMs) {
-        // Keeps both windows painted; the main window is disabled, so no other handler
-        // can start and use the command buffer.
+        // Keeps both windows painted and answers the system's questions, a session end
+        // among them. The main window is disabled, and its handlers return at once while
+        // the flash is written, so none can use the command buffer.
         ProcessPendingMessages(m_progress ? m_progress->m_hWnd : nullptr);
         m_eventsTick = now;
     }
@@ -118,4 +126,6 @@ void MainWindowReport::PageWritten(const PageProgress& progress) {
 void MainWindowReport::PagesEnded() {
     EnableWindow(m_window.m_hWnd, TRUE);
     m_progress.reset();
+    ShutdownBlockReasonDestroy(m_window.m_hWnd);
+    m_writingPages = false;
 }

@@ -24,8 +24,12 @@ public:
     void PageWritten(const PageProgress& progress) override;
     void PagesEnded() override;
 
+    // From just before the first page until just after the last (or the failed one).
+    bool WritingPages() const { return m_writingPages; }
+
 private:
     CKestaKeyboardUpdateDlg& m_window;
+    bool m_writingPages = false;
     // Exists from just before the first page until just after the last.
     std::unique_ptr<CProgressDialog> m_progress;
     // The bar's position, whether it is ahead of what the bar shows, and when the bar

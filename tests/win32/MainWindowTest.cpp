@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The main window driven with real messages against the keyboard model: Connect and
 // Disconnect, the two Change boxes, the firmware update with its progress window, a
-// close request while the flash is written, the About box from the system menu, and an
-// error that escapes a handler.
+// close or quit request, a session end and a posted command while the flash is written,
+// the About box from the system menu, and an error that escapes a handler.
 #include "ExpectedBlocks.h"
 #include "FirmwareImage.h"
 #include "MainWindowFixture.h"
@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <map>
 
 using testing::ElementsAre;
 
@@ -243,6 +244,8 @@ protected:
                 user::Click(GetDlgItem(dialog, IDOK));
             });
     }
+    // The window is back after the update: enabled, Connect too, no box open.
+    bool UpdateEnded() const { return Idle() && IsWindowEnabled(Item(IDC_CONNECT)); }
     HWND FileNameField() const {
         HWND dialog = user::FindOwnedDialog(Main(), L"Open");
         HWND focus = GetFocus();
@@ -274,7 +277,7 @@ TEST_F(FlashTest, WritesThePagesUnderTheProgressWindowAndShowsTheNewVersion) {
     ThenFlash();
     bool progressGone = false;
     script.Then(
-        "the update has ended", [this] { return Idle() && IsWindowEnabled(Item(IDC_CONNECT)); },
+        "the update has ended", [this] { return UpdateEnded(); },
         [&] {
             progressGone = !user::FindOwnedDialog(Main(), L"Writing flash memory");
             user::PressKey(VK_ESCAPE);
@@ -352,6 +355,126 @@ TEST_F(FlashTest, AQuitRequestDuringTheWritingIsKeptForLater) {
     MSG quit{};
     EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(quit.wParam, 3u);
+}
+
+namespace {
+
+// A request to end the window, as the close box, the taskbar or another program makes
+// it.
+struct EndRequest {
+    const char* name;
+    void (*post)(HWND main);
+};
+
+class EndRequestDuringAFailedWrite : public FlashTest,
+                                     public testing::WithParamInterface<EndRequest> {};
+
+} // namespace
+
+// A request made while the pages are written, when a page then fails, is dropped: the
+// window stays with the failure in its log, for the image to be written again.
+TEST_P(EndRequestDuringAFailedWrite, IsDroppedAndTheWindowStays) {
+    onPage = [&] {
+        if (pages.size() == 1)
+            GetParam().post(Main());
+        else if (pages.size() == 2)
+            keyboard.failingWriteIndices.insert(keyboard.Written().size() - 1);
+    };
+    ThenFlash();
+    bool stayed = false;
+    bool writableAgain = false;
+    std::vector<std::string> log;
+    script.Then(
+        "the update has ended", [this] { return UpdateEnded(); },
+        [&] {
+            stayed = IsWindowVisible(Main()) != FALSE;
+            writableAgain = IsWindowEnabled(Item(IDC_CHANGE_FIRMWARE)) != FALSE;
+            log = LogMessages();
+            user::PressKey(VK_ESCAPE);
+        });
+
+    EXPECT_EQ(RunWindow(), IDCANCEL);
+
+    EXPECT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(writableAgain);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "ERROR! Failed to write flash page number 3!");
+    MSG quit{};
+    EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, EndRequestDuringAFailedWrite,
+    testing::Values(EndRequest{"Close", [](HWND main) { PostMessageW(main, WM_CLOSE, 0, 0); }},
+                    EndRequest{"Quit", [](HWND) { PostQuitMessage(3); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A sign-out, a shutdown or restart, and an installer's restart of the program ask the
+// window first: it refuses while the pages are written, and agrees before and after.
+TEST_F(FlashTest, TheWindowRefusesToEndTheSessionOnlyWhileThePagesAreWritten) {
+    std::map<std::string, std::vector<LRESULT>> answers;
+    const auto ask = [&](const std::string& moment) {
+        for (LPARAM kind : {LPARAM{0}, LPARAM{ENDSESSION_LOGOFF}, LPARAM{ENDSESSION_CLOSEAPP}})
+            answers[moment].push_back(SendMessageW(Main(), WM_QUERYENDSESSION, 0, kind));
+    };
+    script.Then(
+        "the window is idle", [this] { return Idle(); }, [&] { ask("idle"); });
+    onPage = [&] {
+        if (pages.size() == 2)
+            ask("pages");
+    };
+    ThenFlash();
+    script.Then(
+        "the update has ended", [this] { return UpdateEnded(); },
+        [&] {
+            ask("after");
+            user::PressKey(VK_ESCAPE);
+        });
+
+    RunWindow();
+
+    const std::map<std::string, std::vector<LRESULT>> expected = {
+        {"idle", {TRUE, TRUE, TRUE}},
+        {"pages", {FALSE, FALSE, FALSE}},
+        {"after", {TRUE, TRUE, TRUE}},
+    };
+    EXPECT_EQ(answers, expected);
+    EXPECT_EQ(WrittenByTheUpdate(), UpdateBlocks(m_image, g_address));
+}
+
+// The window is disabled while the pages are written, but a command posted to it (by
+// another program, or an accessibility tool) still arrives between the pages: its
+// handler does nothing then.
+TEST_F(FlashTest, AnAddressChangePostedDuringThePagesSendsNothing) {
+    onPage = [&] {
+        if (pages.size() == 1)
+            PostMessageW(Main(), WM_COMMAND, MAKEWPARAM(IDC_CHANGE_ADDRESS, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(Item(IDC_CHANGE_ADDRESS)));
+    };
+    ThenFlash();
+    bool addressBoxOpened = false;
+    // Should the address box open, a new address is confirmed in it.
+    script.Then(
+        "the address box or the end of the update",
+        [this] { return user::FindOwnedDialog(Main(), L"Enter value") || UpdateEnded(); },
+        [&] {
+            if (HWND box = user::FindOwnedDialog(Main(), L"Enter value")) {
+                addressBoxOpened = true;
+                user::Type(GetDlgItem(box, IDC_VALUE), L"QX123");
+                user::Click(GetDlgItem(box, IDOK));
+            }
+        });
+    script.Then(
+        "the update has ended", [this] { return UpdateEnded(); },
+        [] { user::PressKey(VK_ESCAPE); });
+
+    RunWindow();
+
+    EXPECT_FALSE(addressBoxOpened);
+    EXPECT_EQ(WrittenByTheUpdate(), UpdateBlocks(m_image, g_address));
+    ASSERT_FALSE(LogMessages().empty());
+    EXPECT_EQ(LogMessages().back(), "Writing flash memory finished successfully.");
 }
 
 TEST_F(WindowTest, TheSystemMenuOpensTheAboutBox) {
