@@ -25,7 +25,7 @@ void HoldInterrupts() {
     sigemptyset(&action.sa_mask);
     // The mailbox transfers go on as if nothing had happened.
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP})
         if (::sigaction(signal, &action, nullptr) != 0)
             throw std::runtime_error("cannot hold interrupts during the firmware writing");
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Ctrl+C, SIGTERM and a terminal that hangs up during the firmware writing: an erase
+// Ctrl+C, Ctrl+\, SIGTERM and a terminal that hangs up during the firmware writing: an erase
 // cut short leaves the keyboard without firmware, so once the writing has started they
 // are only noted, as the window holds a request to close, and the tool stops after the
 // update's closing refresh.
@@ -9,8 +9,8 @@
 // ended by the same Ctrl+C) fails with EPIPE instead of ending the process.
 void IgnoreBrokenPipes();
 
-// From now on until the process ends, SIGINT, SIGTERM and SIGHUP are noted instead of
-// ending the process.
+// From now on until the process ends, SIGINT, SIGQUIT, SIGTERM and SIGHUP are noted
+// instead of ending the process.
 void HoldInterrupts();
 // Whether one of them has arrived since HoldInterrupts().
 bool InterruptReceived();

@@ -89,9 +89,9 @@ TEST_F(CliFlashE2E, UnplugHalfwayIsADeviceErrorNamingTheFailingPage) {
     EXPECT_NE(run.err.find("ERROR! Failed to write flash page number 12!"), std::string::npos);
 }
 
-// A signal during the pages, as from a terminal (SIGINT), the system (SIGTERM) or a
-// terminal that went away (SIGHUP); once with the stderr pipe closed before it, as when
-// Ctrl+C ends the `tee` the tool writes its log into.
+// A signal during the pages, as from a terminal (SIGINT, and SIGQUIT from Ctrl+\), the
+// system (SIGTERM) or a terminal that went away (SIGHUP); once with the stderr pipe closed before
+// it, as when Ctrl+C ends the `tee` the tool writes its log into.
 struct InterruptCase {
     const char* name;
     int signal;
@@ -148,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, CliFlashInterruptE2E,
                          ::testing::Values(InterruptCase{"SIGINT", SIGINT, false},
                                            InterruptCase{"SIGTERM", SIGTERM, false},
                                            InterruptCase{"SIGHUP", SIGHUP, false},
+                                           InterruptCase{"SIGQUIT", SIGQUIT, false},
                                            InterruptCase{"SIGINTWithStderrClosed", SIGINT, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
