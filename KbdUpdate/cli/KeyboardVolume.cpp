@@ -2,6 +2,7 @@
 #include "cli/KeyboardVolume.h"
 
 #include "cli/MailboxOwner.h"
+#include "device/Mailbox.h"
 #include "device/VolumeEnumeration.h"
 
 #include <algorithm>
@@ -51,14 +52,23 @@ std::variant<MountedVolume, ToolError> MountedRootAt(const std::string& mountPoi
         });
     if (mounted == volumes.rend())
         return ToolError{ErrorKind::noKeyboard, mountPoint + " is not a mounted volume."};
-    if (std::optional<ToolError> refusal = RefuseForeignMailbox(mounted->rootPath))
-        return std::move(*refusal);
     MountedVolume volume = *mounted;
     // A volume the list could not identify (a FUSE filesystem has no block device) is
     // taken as the path the user named shows it.
     if (!volume.fileSystem)
         volume.fileSystem = FileSystemAt(volume.rootPath);
     return volume;
+}
+
+std::variant<ConnectOutcome, ToolError>
+ConnectToNamedVolume(const MountedVolume& volume, OperationReport& report, CFileException* error) {
+    if (!OpenMailbox(volume, error))
+        return ConnectOutcome{ConnectOutcome::mailboxUnavailable, volume.rootPath, std::nullopt};
+    if (std::optional<ToolError> refusal = RefuseForeignMailbox(g_mailboxFile)) {
+        g_mailboxFile.Close();
+        return std::move(*refusal);
+    }
+    return ConnectOverOpenMailbox(volume, report);
 }
 
 std::string MountPointOf(const std::string& rootPath) {

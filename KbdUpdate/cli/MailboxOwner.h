@@ -7,10 +7,12 @@
 #include "cli/ToolError.h"
 
 #include <optional>
-#include <string>
 
-// Why the mailbox in this root (a path ending in its separator) is not to be used:
-// it belongs neither to the user the tool runs as nor to root
-// (ErrorKind::mailboxUnavailable). Nullopt when it does, and also when it cannot be
-// looked at: opening it then fails and says why.
-std::optional<ToolError> RefuseForeignMailbox(const std::string& rootPath);
+class CFile;
+
+// Why this open mailbox is not to be used: it belongs neither to the user the tool runs
+// as nor to root (ErrorKind::mailboxUnavailable). Nullopt when it does. The open file
+// is what counts: a look at the path before the open could see no file at all, and one
+// that another user creates in between would be opened all the same. Throws
+// CFileException when the file cannot be looked at.
+std::optional<ToolError> RefuseForeignMailbox(const CFile& mailbox);

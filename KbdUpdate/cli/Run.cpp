@@ -81,7 +81,13 @@ ConnectOutcome ConnectForRun(const Invocation& invocation, ToolReport& report, R
             result.error = std::move(*notMounted);
             return outcome;
         }
-        outcome = ConnectTo(std::get<MountedVolume>(found), report, &error);
+        std::variant<ConnectOutcome, ToolError> connected =
+            ConnectToNamedVolume(std::get<MountedVolume>(found), report, &error);
+        if (auto* foreign = std::get_if<ToolError>(&connected)) {
+            result.error = std::move(*foreign);
+            return outcome;
+        }
+        outcome = std::get<ConnectOutcome>(std::move(connected));
     } else {
         outcome = Connect(report, &error);
     }

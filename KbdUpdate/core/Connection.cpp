@@ -39,6 +39,10 @@ ConnectOutcome ConnectTo(const MountedVolume& volume, OperationReport& report,
                          CFileException* error) {
     if (!OpenMailbox(volume, error))
         return {ConnectOutcome::mailboxUnavailable, volume.rootPath, std::nullopt};
+    return ConnectOverOpenMailbox(volume, report);
+}
+
+ConnectOutcome ConnectOverOpenMailbox(const MountedVolume& volume, OperationReport& report) {
     g_pfnReadBlock = MailboxReadBlock;
     g_pfnWriteBlock = MailboxWriteBlock;
     g_bConnected = true;

@@ -42,5 +42,8 @@ ConnectOutcome Connect(OperationReport& report, CFileException* error = nullptr)
 // and "Connected." is logged.
 ConnectOutcome ConnectTo(const MountedVolume& volume, OperationReport& report,
                          CFileException* error = nullptr);
+// The rest of ConnectTo once OpenMailbox has opened this volume's mailbox: for a front
+// end that looks at the open file before the first block goes to it.
+ConnectOutcome ConnectOverOpenMailbox(const MountedVolume& volume, OperationReport& report);
 // Closes the mailbox without sending anything and empties the fields.
 void Disconnect(OperationReport& report);

@@ -148,6 +148,8 @@ private:
     bool IsOpen() const {
         return m_fd >= 0;
     }
+    // The user id that owns the open file itself. Throws CFileException.
+    unsigned OwnerId() const;
 
 private:
     [[noreturn]] void ThrowErrno(int osError) const;

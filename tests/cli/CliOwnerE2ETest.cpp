@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 // kesta-keyboard run by an ordinary user on a keyboard volume handed to that user, as a
 // desktop mounts it: found through udev's by-label link, the mailbox the user's own.
-// With --drive, the mailbox is used only when it belongs to the caller or to root.
+// With --drive, the mailbox is used only when it belongs to the caller or to root, as
+// the file that was opened shows it.
 #include "CliTestSupport.h"
 #include "ExpectedBlocks.h"
+#include "ScratchMount.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -77,6 +82,37 @@ TEST_F(CliOwnerE2E, AnotherUsersMailboxIsRefusedBeforeAnythingIsSent) {
                   ", neither to you nor to root; another user's file is not trusted as the "
                   "keyboard's mailbox.");
     EXPECT_TRUE(Keyboard().Trace().empty()) << "blocks sent";
+}
+
+// A mailbox that another user creates in a directory open to all, such as /dev/shm,
+// after the tool has looked and before it opens: whatever was looked at before the
+// open says nothing about the file opened. The tool runs under gdb, which stops it as
+// it opens the mailbox; the other user plants the file then.
+TEST(CliOwnerRaceE2E, AMailboxPlantedBeforeTheOpenGetsNothing) {
+    if (::geteuid() != 0 || !::getpwnam(kUser))
+        GTEST_SKIP() << "needs root, for the mount, and an account " << kUser;
+    if (std::system("gdb --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs gdb to stop the tool between its check and its open";
+    const ScratchMount shared("tmpfs", "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=1777");
+    const std::filesystem::path planted = shared.Dir() / "VARARIVE.SYS";
+    const std::string plant = "shell setpriv --reuid=" + std::string(kUser) +
+                              " --regid=" + std::to_string(::getpwnam(kUser)->pw_gid) +
+                              " --clear-groups sh -c 'head -c 4096 /dev/zero >" + planted.string() +
+                              "'";
+
+    const ToolRun run =
+        RunTool({"info", "--drive", shared.Dir().string()},
+                {"gdb", "-nx", "-batch", "-ex", "set debuginfod enabled off", "-ex",
+                 "break CFile::Open", "-ex", "run", "-ex", plant, "-ex", "continue", "--args"});
+
+    ASSERT_TRUE(std::filesystem::exists(planted)) << run.out << run.err;
+    std::ifstream file(planted, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(bytes.size(), 4096u);
+    EXPECT_EQ(bytes.find_first_not_of('\0'), std::string::npos)
+        << "blocks were written into the planted file";
+    EXPECT_NE(run.out.find("exited with code 04"), std::string::npos) << run.out << run.err;
+    EXPECT_NE(run.err.find("neither to you nor to root"), std::string::npos) << run.err;
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // libblkid can tell the label and where udev's by-label link is there as well; a
 // mount that merely names the keyboard's device, or shows a directory inside its
 // volume, is never taken for it.
+#include "ScratchMount.h"
 #include "SimulatedKeyboardTest.h"
-#include "TempDir.h"
 #include "device/DriveDiscovery.h"
 #include "device/VolumeEnumeration.h"
 
@@ -16,7 +16,6 @@
 #include <fstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 class DriveDiscoveryWithoutLink : public SimulatedKeyboardTest {};
@@ -52,27 +51,6 @@ TEST_F(DriveDiscoveryWithLink, FindsTheMountedVolume) {
     EXPECT_EQ(std::filesystem::canonical(link), Keyboard().LoopDevice());
     EXPECT_EQ(FindKeyboardDrive(), Keyboard().RootPath());
 }
-
-// A mount on a fresh directory, gone with the object.
-class ScratchMount {
-public:
-    ScratchMount(const std::string& source, const char* type, unsigned long flags,
-                 const char* options) {
-        if (::mount(source.c_str(), m_dir.Path().c_str(), type, flags, options) != 0)
-            throw std::system_error(errno, std::generic_category(), "mount " + source);
-    }
-    // A lazy unmount takes the mount out of the tree at once: the directory that
-    // TempDir then removes is the empty one underneath.
-    ~ScratchMount() { ::umount2(m_dir.Path().c_str(), MNT_DETACH); }
-    ScratchMount(const ScratchMount&) = delete;
-    ScratchMount& operator=(const ScratchMount&) = delete;
-
-    const std::filesystem::path& Dir() const { return m_dir.Path(); }
-    std::string RootPath() const { return m_dir.Path().string() + '/'; }
-
-private:
-    TempDir m_dir;
-};
 
 // A mount that names the keyboard's device as its source but shows another
 // filesystem (tmpfs takes any source name, as a FUSE filesystem can). Mounted after

@@ -3,6 +3,6 @@
 // directory that users share, and the keyboard's FAT volume records no owners at all.
 #include "cli/MailboxOwner.h"
 
-std::optional<ToolError> RefuseForeignMailbox(const std::string&) {
+std::optional<ToolError> RefuseForeignMailbox(const CFile&) {
     return std::nullopt;
 }

@@ -185,6 +185,13 @@ CFileStatus CFile::GetStatus() const {
             static_cast<std::uint64_t>(info.st_dev)};
 }
 
+unsigned CFile::OwnerId() const {
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0)
+        ThrowErrno(errno);
+    return info.st_uid;
+}
+
 bool CFile::IsOnFileSystem(std::uint64_t fileSystem) const {
     struct stat file {};
     return ::fstat(m_fd, &file) == 0 && static_cast<std::uint64_t>(file.st_dev) == fileSystem;
