@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Keeping the computer awake while something must not be cut off halfway, such as the
-// flash being written: a computer that sleeps between the erase and the last page
-// leaves the keyboard without firmware.
+// Keeping the computer awake and running while something must not be cut off halfway,
+// such as the flash being written: a computer that sleeps or shuts down between the
+// erase and the last page leaves the keyboard without firmware.
 #pragma once
 
 #include <memory>
@@ -9,9 +9,11 @@
 
 class SleepInhibitor {
 public:
-    // Asks the platform to keep the computer from sleeping until this object goes.
+    // Asks the platform to keep the computer from sleeping, and where it can from
+    // shutting down, until this object goes; why is the reason it may show the user.
     // Where the platform has no service for that, or refuses, nothing is held and
-    // nothing is said: staying awake helps, but the work goes on without it.
+    // nothing is said: staying awake helps, but the work goes on without it. Where it
+    // refuses a part, the rest is held.
     SleepInhibitor(const std::string& who, const std::string& why);
     ~SleepInhibitor();
     SleepInhibitor(const SleepInhibitor&) = delete;

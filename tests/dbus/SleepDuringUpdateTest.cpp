@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The computer is kept awake from the erase to the last page of a firmware update: a
-// logind inhibitor, asked of a mock logind on a private bus as each block goes out.
+// The computer is kept awake and running from the erase to the last page of a firmware
+// update: a logind inhibitor of sleep, shutdown, idle and the lid switch, asked of a
+// mock logind on a private bus as each block goes out.
 
 #include "Inhibitors.h"
 #include "ModelKeyboard.h"
@@ -19,9 +20,17 @@ namespace {
 constexpr char kLogind[] = "org.freedesktop.login1";
 constexpr std::uint16_t kPages = 5;
 constexpr std::uint8_t kImageByte = 0xA5;
+constexpr char kEverything[] = "shutdown:sleep:idle:handle-lid-switch";
 
-Inhibitor Expected(const char* what) {
+Inhibitor Expected(const std::string& what) {
     return {what, "Kesta Keyboard Update", "Writing keyboard firmware", "block"};
+}
+
+std::vector<Inhibitor> Expected(const std::vector<std::string>& whats) {
+    std::vector<Inhibitor> inhibitors;
+    for (const std::string& what : whats)
+        inhibitors.push_back(Expected(what));
+    return inhibitors;
 }
 
 ImageLoad Image() {
@@ -58,8 +67,9 @@ protected:
 
 struct LogindCase {
     const char* name;
-    const char* templateName; // a stock template, or a file of tests/dbus
-    const char* what;         // what the inhibitor holds off
+    const char* templateName;       // a stock template, or a file of tests/dbus
+    const char* parameters;         // the template's, in JSON
+    std::vector<std::string> whats; // what the inhibitors hold off, one each
 };
 
 void PrintTo(const LogindCase& logind, std::ostream* out) {
@@ -70,7 +80,7 @@ class HeldWhileWritingTest : public SleepDuringUpdateTest,
                              public ::testing::WithParamInterface<LogindCase> {};
 
 TEST_P(HeldWhileWritingTest, FromTheEraseToTheLastPageAndNotAroundThem) {
-    bus->StartMock(kLogind, GetParam().templateName);
+    bus->StartMock(kLogind, GetParam().templateName, GetParam().parameters);
     RecordBlocks();
 
     WriteFirmware(Image(), report);
@@ -83,7 +93,7 @@ TEST_P(HeldWhileWritingTest, FromTheEraseToTheLastPageAndNotAroundThem) {
     ASSERT_GT(sent.size(), 2u + kPages);
     for (std::size_t index = 0; index < sent.size(); ++index) {
         const std::vector<Inhibitor> expected = HoldsTheComputer(sent[index].code)
-                                                    ? std::vector{Expected(GetParam().what)}
+                                                    ? Expected(GetParam().whats)
                                                     : std::vector<Inhibitor>{};
         EXPECT_EQ(sent[index].held, expected)
             << "block " << index << " (command " << sent[index].code << ")";
@@ -91,13 +101,23 @@ TEST_P(HeldWhileWritingTest, FromTheEraseToTheLastPageAndNotAroundThem) {
     EXPECT_EQ(ListInhibitorsOnceDropsAreSeen(), std::vector<Inhibitor>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Logind, HeldWhileWritingTest,
-    ::testing::Values(LogindCase{"SleepIdleAndLid", "logind", "sleep:idle:handle-lid-switch"},
-                      // logind refuses the lid switch to a session not active at its seat.
-                      LogindCase{"SleepAloneWhereMoreIsRefused",
-                                 KESTA_DBUS_TEMPLATES "/logind_sleep_only.py", "sleep"}),
-    [](const auto& info) { return std::string(info.param.name); });
+constexpr char kGranting[] = KESTA_DBUS_TEMPLATES "/logind_granting.py";
+
+INSTANTIATE_TEST_SUITE_P(Logind, HeldWhileWritingTest,
+                         ::testing::Values(
+                             // Shutdown covers power-off and reboot.
+                             LogindCase{"ShutdownSleepIdleAndLid", "logind", "{}", {kEverything}},
+                             // logind refuses the lid switch to a session not active at its seat:
+                             // the parts it grants are held each on its own.
+                             LogindCase{"AllButTheLidWhereTheLidIsRefused",
+                                        kGranting,
+                                        R"({"granted": ["shutdown", "sleep", "idle"]})",
+                                        {"shutdown", "sleep", "idle"}},
+                             LogindCase{"SleepAloneWhereMoreIsRefused",
+                                        kGranting,
+                                        R"({"granted": ["sleep"]})",
+                                        {"sleep"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FaultCase {
     const char* name;
@@ -131,7 +151,7 @@ TEST_P(ReleasedAfterFailureTest, RightAfterTheFailedBlock) {
     ASSERT_EQ(failed->code, fault.code);
     // The failed block went out under the lock; whatever follows it (the refresh of
     // the fields) without.
-    EXPECT_EQ(failed->held, std::vector{Expected("sleep:idle:handle-lid-switch")});
+    EXPECT_EQ(failed->held, std::vector{Expected(kEverything)});
     for (auto after = failed + 1; after != sent.end(); ++after)
         EXPECT_EQ(after->held, std::vector<Inhibitor>{}) << "command " << after->code;
     EXPECT_EQ(ListInhibitorsOnceDropsAreSeen(), std::vector<Inhibitor>{});

@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Linux: a logind inhibitor lock. logind hands out a file descriptor and holds off
-// sleep until every copy of it is closed, also when the program dies.
+// Linux: logind inhibitor locks. logind hands out a file descriptor for each and holds
+// off what it names until every copy of it is closed, also when the program dies.
 #include "device/SleepInhibitor.h"
 
 #include "device/linux/SystemBus.h"
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// Sleep, the idle action and the lid switch: closing the laptop's lid during the
-// writes would otherwise suspend it too.
-constexpr char kEverything[] = "sleep:idle:handle-lid-switch";
-// What logind grants a session that is not the active one at the seat (ssh, a
-// script), whose lid switch is not its own to hold.
-constexpr char kSleepOnly[] = "sleep";
+// Shutdown (logind's name for power-off and reboot, from the desktop's menu or
+// systemctl), sleep, the idle action and the lid switch: each would cut the writes
+// short. A desktop shows the reason beside the shutdown it holds off.
+constexpr char kEverything[] = "shutdown:sleep:idle:handle-lid-switch";
+// The same one by one, for where logind refuses some of them: a session that is not
+// the active one at its seat (ssh, a script) may not hold the lid switch, and the
+// system's policy may refuse more.
+constexpr const char* kEachPart[] = {"shutdown", "sleep", "idle", "handle-lid-switch"};
 
 // Our own copy of the lock's descriptor, or -1 when logind is missing or refuses.
 int Inhibit(sd_bus* bus, const char* what, const std::string& who, const std::string& why) {
@@ -32,23 +35,31 @@ int Inhibit(sd_bus* bus, const char* what, const std::string& who, const std::st
 } // namespace
 
 struct SleepInhibitor::Hold {
-    explicit Hold(int descriptor) : fd(descriptor) {}
-    ~Hold() { ::close(fd); }
+    Hold() = default;
+    ~Hold() {
+        for (const int fd : fds)
+            ::close(fd);
+    }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 
-    int fd;
+    std::vector<int> fds;
 };
 
 SleepInhibitor::SleepInhibitor(const std::string& who, const std::string& why) {
     const BusPtr bus = OpenSystemBus();
     if (!bus)
         return;
-    int fd = Inhibit(bus.get(), kEverything, who, why);
-    if (fd < 0)
-        fd = Inhibit(bus.get(), kSleepOnly, who, why);
-    if (fd >= 0)
-        m_hold = std::make_unique<Hold>(fd);
+    auto hold = std::make_unique<Hold>();
+    if (const int fd = Inhibit(bus.get(), kEverything, who, why); fd >= 0) {
+        hold->fds.push_back(fd);
+    } else {
+        for (const char* part : kEachPart)
+            if (const int partFd = Inhibit(bus.get(), part, who, why); partFd >= 0)
+                hold->fds.push_back(partFd);
+    }
+    if (!hold->fds.empty())
+        m_hold = std::move(hold);
 }
 
 SleepInhibitor::~SleepInhibitor() = default;
