@@ -30,6 +30,10 @@ void HoldInterrupts() {
             throw std::runtime_error("cannot hold interrupts during the firmware writing");
 }
 
+void FirmwareWritingEnded() {
+    // Nothing waits here: the signals are only noted, and the tool stops by itself.
+}
+
 bool InterruptReceived() {
     return g_interruptReceived != 0;
 }

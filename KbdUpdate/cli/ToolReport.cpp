@@ -43,10 +43,12 @@ void ToolReport::ShowField(InfoField field, const std::string& text) {
 }
 
 void ToolReport::FirmwareWriting(bool writing) {
-    if (writing)
+    if (writing) {
         HoldInterrupts();
-    else
-        NoticeInterrupt();
+        return;
+    }
+    FirmwareWritingEnded();
+    NoticeInterrupt();
 }
 
 void ToolReport::PageWritten(const PageProgress& progress) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Windows: Ctrl+C, Ctrl+Break and the console window being closed arrive as console
-// control events, on a thread of their own. A handler that returns TRUE keeps the
-// process alive; the note is read by the tool's thread.
+// Windows: Ctrl+C, Ctrl+Break, the console window being closed, a sign-out and a
+// shutdown arrive as console control events, on a thread of their own. A handler that
+// returns TRUE for Ctrl+C or Ctrl+Break keeps the process alive; the note is read by
+// the tool's thread.
 #include "cli/InterruptHold.h"
 
 #include <atomic>
@@ -11,6 +12,8 @@
 namespace {
 
 std::atomic<bool> g_interruptReceived{false};
+// Signalled while no firmware writing goes on (manual reset); null before the first.
+HANDLE g_writingEnded = nullptr;
 
 BOOL WINAPI NoteInterrupt(DWORD event) {
     switch (event) {
@@ -18,9 +21,16 @@ BOOL WINAPI NoteInterrupt(DWORD event) {
     case CTRL_BREAK_EVENT:
         g_interruptReceived = true;
         return TRUE;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        // Windows ends the process once a handler returns from these, or when the time
+        // it grants them is up, whatever the handler says. Until then the pages go on:
+        // a short image still reaches its last page. The system's own handler then
+        // ends the process.
+        WaitForSingleObject(g_writingEnded, INFINITE);
+        return FALSE;
     default:
-        // Closing the console, logoff and shutdown end the process whatever a handler
-        // returns, after a grace period; holding them only makes the wait longer.
         return FALSE;
     }
 }
@@ -32,8 +42,18 @@ void IgnoreBrokenPipes() {
 }
 
 void HoldInterrupts() {
-    if (!SetConsoleCtrlHandler(NoteInterrupt, TRUE))
+    if (g_writingEnded) {
+        ResetEvent(g_writingEnded);
+        return;
+    }
+    g_writingEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!g_writingEnded || !SetConsoleCtrlHandler(NoteInterrupt, TRUE))
         throw std::runtime_error("cannot hold interrupts during the firmware writing");
+}
+
+void FirmwareWritingEnded() {
+    if (g_writingEnded)
+        SetEvent(g_writingEnded);
 }
 
 bool InterruptReceived() {
