@@ -1,10 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "device/Mailbox.h"
 
+#include "device/SessionRecord.h"
+
+#include <optional>
+
 alignas(kBlockAlignment) CommandBlock g_command{};
 CFile g_mailboxFile;
 PFN_WRITE_BLOCK g_pfnWriteBlock = nullptr;
 PFN_READ_BLOCK g_pfnReadBlock = nullptr;
+
+namespace {
+
+// For the record's header only: a size the system does not tell leaves it out.
+std::optional<std::uint64_t> MailboxSize() {
+    try {
+        return g_mailboxFile.GetLength();
+    } catch (const CFileException&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 bool OpenMailbox(const MountedVolume& volume, CFileException* error) {
     const std::string path = volume.rootPath + kMailboxFileName;
@@ -17,8 +34,10 @@ bool OpenMailbox(const MountedVolume& volume, CFileException* error) {
         return refuse();
     if (!g_mailboxFile.Open(path, kMailboxOpenFlags, error))
         return false;
-    if (g_mailboxFile.IsOnFileSystem(*volume.fileSystem))
+    if (g_mailboxFile.IsOnFileSystem(*volume.fileSystem)) {
+        RecordMailboxOpened(volume, MailboxSize());
         return true;
+    }
     g_mailboxFile.Close();
     return refuse();
 }
@@ -33,9 +52,11 @@ bool MailboxWriteBlock(const CommandBlock& block) {
         return false;
     try {
         g_mailboxFile.WriteAt(block.bytes, 0);
+        RecordExchange(RecordedOp::write, true, block);
         return true;
-    } catch (const CFileException&) {
+    } catch (const CFileException& failure) {
         // The keyboard did not take the block; that is all a sender needs to know.
+        RecordExchange(RecordedOp::write, false, block, &failure);
         return false;
     }
 }
@@ -43,6 +64,13 @@ bool MailboxWriteBlock(const CommandBlock& block) {
 bool MailboxReadBlock(CommandBlock& block) {
     if (!g_mailboxFile.IsOpen())
         return false;
-    g_mailboxFile.SeekToBegin();
-    return g_mailboxFile.Read(block.bytes) > 0;
+    try {
+        g_mailboxFile.SeekToBegin();
+        const bool arrived = g_mailboxFile.Read(block.bytes) > 0;
+        RecordExchange(RecordedOp::read, arrived, block);
+        return arrived;
+    } catch (const CFileException& failure) {
+        RecordExchange(RecordedOp::read, false, block, &failure);
+        throw;
+    }
 }

@@ -38,6 +38,7 @@ bool OpenMailbox(const MountedVolume& volume, CFileException* error = nullptr);
 int SendWriteEnable();
 
 // True when the whole block was written at offset 0; every error gives false.
+// Both routines add each exchange to the session record, when one is kept.
 bool MailboxWriteBlock(const CommandBlock& block);
 // True when at least one byte arrived; false when closed or at the end of the file.
 // Device errors escape as CFileException.
