@@ -51,7 +51,7 @@ std::optional<std::string_view> UnknownCommand(int argc, char** argv) {
         const std::string_view arg = argv[k];
         if (arg == "--")
             return std::nullopt;
-        if (arg == "--drive") {
+        if (arg == "--drive" || arg == "--record") {
             ++k;
             continue;
         }
@@ -86,6 +86,18 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
             return value.empty() || value.starts_with('-') ? std::string("needs a mount point")
                                                            : std::string();
         });
+
+    std::string record;
+    app.add_option("--record", record,
+                   "Record every block exchanged with the keyboard in this file (JSON Lines), "
+                   "for a bug report.")
+        ->option_text("FILE")
+        ->check([](const std::string& value) {
+            return value.empty() || value.starts_with('-') ? std::string("needs a file name")
+                                                           : std::string();
+        });
+    app.add_flag("--record-pages", invocation.recordPages,
+                 "Keep the firmware pages' contents in the record, not only their SHA-256.");
 
     std::vector<std::pair<CLI::App*, const CommandDefinition*>> commands;
     for (const CommandDefinition& definition : kCommands) {
@@ -130,6 +142,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
         if (definition.command == Command::list)
             throw UsageError("--drive does not apply to list", invocation.json, definition.name);
         invocation.drive = drive;
+    }
+    if (app.count("--record") > 0) {
+        if (definition.command == Command::list)
+            throw UsageError("--record does not apply to list", invocation.json, definition.name);
+        invocation.record = record;
+    } else if (invocation.recordPages) {
+        throw UsageError("--record-pages needs --record", invocation.json, definition.name);
     }
     return {std::move(invocation), {}};
 }

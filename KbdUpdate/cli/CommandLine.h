@@ -15,6 +15,9 @@ struct Invocation {
     std::optional<std::string> drive;
     bool json = false;
     bool quiet = false;
+    // The session record to write (--record), with whole firmware pages or not.
+    std::optional<std::string> record;
+    bool recordPages = false;
 };
 
 // A command to run, or a text to print and end with success (--help, --version).

@@ -9,6 +9,7 @@
 #include "core/Connection.h"
 #include "core/FirmwareUpdate.h"
 #include "device/CFile.h"
+#include "device/SessionRecord.h"
 
 #include <exception>
 #include <optional>
@@ -167,8 +168,18 @@ RunResult RunOnKeyboard(const Invocation& invocation) {
         return result;
     }
 
+    if (invocation.record)
+        if (std::optional<std::string> unwritable = StartSessionRecord(
+                *invocation.record, {"kesta-keyboard", invocation.recordPages})) {
+            result.error = ToolError{ErrorKind::recordUnwritable, std::move(*unwritable)};
+            return result;
+        }
+
     ToolReport report(invocation.quiet);
     TalkToKeyboard(invocation, report, result);
+    // A record that broke off is no record: the user asked for one to hand over.
+    if (std::optional<std::string> broken = SessionRecordFailure(); broken && !result.error)
+        result.error = ToolError{ErrorKind::recordUnwritable, std::move(*broken)};
 
     result.log = report.LogLines();
     if (result.error)

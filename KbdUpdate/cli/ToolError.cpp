@@ -6,6 +6,7 @@
 int ExitStatus(ErrorKind kind) {
     switch (kind) {
     case ErrorKind::deviceError:
+    case ErrorKind::recordUnwritable:
         return 1;
     case ErrorKind::usage:
     case ErrorKind::invalidInput:
@@ -35,6 +36,8 @@ std::string_view ErrorCode(ErrorKind kind) {
         return "device-error";
     case ErrorKind::interrupted:
         return "interrupted";
+    case ErrorKind::recordUnwritable:
+        return "record-unwritable";
     }
     throw std::logic_error("unknown error kind");
 }

@@ -13,6 +13,7 @@ enum class ErrorKind {
     mailboxUnavailable, // the volume was found, but its mailbox could not be opened
     deviceError,        // the keyboard did not complete the operation
     interrupted,        // SIGINT, SIGTERM or SIGHUP, held until the firmware writing ended
+    recordUnwritable,   // the session record asked for could not be written
 };
 
 struct ToolError {

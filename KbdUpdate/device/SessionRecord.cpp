@@ -97,8 +97,7 @@ std::string ErrorText(const CFileException& failure) {
 
 std::string BlockFields(RecordedOp op, bool ok, const CommandBlock& block) {
     const std::span<const std::uint8_t> bytes(block.bytes);
-    if (op == RecordedOp::write && CodeOf(block) == CMD_WRITE_PAGE &&
-        !g_record->options.wholePages)
+    if (op == RecordedOp::write && CodeOf(block) == CMD_WRITE_PAGE && !g_record->options.wholePages)
         return "\"page\": " + std::to_string(GetU16LE(block.bytes, BlockOffset::kPageNumber)) +
                ", \"sha256\": \"" +
                HexText(Sha256(bytes.subspan(BlockOffset::kPageData, kPageSize))) + '"';
@@ -147,8 +146,8 @@ void RecordMailboxOpened(const MountedVolume& volume, std::optional<std::uint64_
         mountPoint.pop_back();
     WriteLine(std::string("{\"format\": \"kesta-keyboard-record\", \"version\": 1, ") +
               "\"program\": " + JsonString(g_record->options.program + " " KESTA_VERSION) +
-              ", \"platform\": \"" + kPlatform + "\", \"volume\": {\"label\": " +
-              JsonOrNull(volume.label) +
+              ", \"platform\": \"" + kPlatform +
+              "\", \"volume\": {\"label\": " + JsonOrNull(volume.label) +
               ", \"filesystem\": " + JsonOrNull(FileSystemTypeAt(volume.rootPath)) + ", \"" +
               kMountPointKey + "\": " + JsonString(mountPoint) + ", \"device\": " +
               JsonOrNull(volume.device.empty() ? std::nullopt : std::optional(volume.device)) +
@@ -163,8 +162,8 @@ void RecordExchange(RecordedOp op, bool ok, const CommandBlock& block,
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - g_record->start);
     WriteLine("{\"t_us\": " + std::to_string(elapsed.count()) + ", \"op\": \"" +
-              (op == RecordedOp::write ? "write" : "read") + "\", \"ok\": " +
-              (ok ? "true" : "false") + ", \"error\": " +
-              (failure ? JsonString(ErrorText(*failure)) : "null") + ", " +
+              (op == RecordedOp::write ? "write" : "read") +
+              "\", \"ok\": " + (ok ? "true" : "false") +
+              ", \"error\": " + (failure ? JsonString(ErrorText(*failure)) : "null") + ", " +
               BlockFields(op, ok, block) + '}');
 }
