@@ -12,8 +12,9 @@ constexpr std::string_view kWrongTag = "ORVKBWRONG";
 
 } // namespace
 
-MailboxDevice::MailboxDevice(KeyboardModel& model, TraceWriter& trace, ControlFile* control)
-    : m_model(model), m_trace(trace), m_control(control) {}
+MailboxDevice::MailboxDevice(KeyboardModel& model, TraceWriter& trace, ControlFile* control,
+                             Replay* replay)
+    : m_model(model), m_trace(trace), m_control(control), m_replay(replay) {}
 
 void MailboxDevice::BeginAccess() {
     if (m_control)
@@ -27,6 +28,11 @@ int MailboxDevice::Write(std::span<const std::uint8_t, kBlockSize> data) {
     BeginAccess();
     CommandBlock block;
     std::ranges::copy(data, block.bytes.begin());
+    if (m_replay) {
+        const ReplayAnswer answer = m_replay->Write(block);
+        m_trace.Append(TraceKind::write, answer.error, block, answer.stoppedHere);
+        return answer.error;
+    }
     const int error = m_faults.AdmitWrite();
     m_trace.Append(TraceKind::write, error, block);
     if (error == 0) {
@@ -39,6 +45,12 @@ int MailboxDevice::Write(std::span<const std::uint8_t, kBlockSize> data) {
 int MailboxDevice::Read(std::span<std::uint8_t, kBlockSize> out) {
     BeginAccess();
     CommandBlock reply{};
+    if (m_replay) {
+        const ReplayAnswer answer = m_replay->Read(reply);
+        m_trace.Append(TraceKind::read, answer.error, reply, answer.stoppedHere);
+        std::ranges::copy(reply.bytes, out.begin());
+        return answer.error;
+    }
     const int error = m_faults.AdmitRead();
     if (error == 0) {
         reply = m_model.Sector();

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The mailbox sector as the disk sees it: every access passes the fault injector,
-// reaches the keyboard model and lands in the trace.
+// reaches the keyboard model (or the record being replayed) and lands in the trace.
 #pragma once
 
 #include "ControlFile.h"
 #include "Faults.h"
 #include "KeyboardModel.h"
 #include "Noise.h"
+#include "Replay.h"
 #include "Trace.h"
 
 #include <cstdint>
@@ -14,8 +15,10 @@
 
 class MailboxDevice {
 public:
-    // control may be null: then faults change only through Faults().
-    MailboxDevice(KeyboardModel& model, TraceWriter& trace, ControlFile* control);
+    // control may be null: then faults change only through Faults(). With a replay,
+    // the record answers in place of the model and the faults.
+    MailboxDevice(KeyboardModel& model, TraceWriter& trace, ControlFile* control,
+                  Replay* replay = nullptr);
 
     // Each returns 0, or the errno the access fails with.
     int Write(std::span<const std::uint8_t, kBlockSize> block);
@@ -31,6 +34,7 @@ private:
     KeyboardModel& m_model;
     TraceWriter& m_trace;
     ControlFile* m_control;
+    Replay* m_replay;
     FaultInjector m_faults;
     std::uint16_t m_lastCommand = 0;
     Noise m_garbage;

@@ -38,11 +38,12 @@ TraceWriter::~TraceWriter() {
     ::close(m_fd);
 }
 
-void TraceWriter::Append(TraceKind kind, int error, const CommandBlock& block) {
+void TraceWriter::Append(TraceKind kind, int error, const CommandBlock& block, bool replayStopped) {
     Record record{};
     const auto elapsed = std::chrono::steady_clock::now() - m_start;
     PutLE(record, 0, m_sequence++);
     record[4] = static_cast<std::uint8_t>(kind);
+    record[5] = replayStopped ? 1 : 0;
     PutLE(record, 6, static_cast<std::uint16_t>(error));
     PutLE(record, 8,
           static_cast<std::uint64_t>(
@@ -69,6 +70,7 @@ std::vector<TraceRecord> ReadTrace(const std::filesystem::path& path, std::size_
         TraceRecord& record = records.emplace_back();
         record.sequence = GetLE<std::uint32_t>(raw, 0);
         record.kind = static_cast<TraceKind>(raw[4]);
+        record.replayStopped = raw[5] != 0;
         record.error = GetLE<std::uint16_t>(raw, 6);
         record.nanoseconds = GetLE<std::uint64_t>(raw, 8);
         std::ranges::copy(raw.subspan(kTraceHeaderSize), record.block.bytes.begin());

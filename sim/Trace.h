@@ -4,7 +4,8 @@
 // The file is a sequence of 528-byte records, all numbers little-endian:
 //   bytes 0-3    sequence number, counting from 0 when the simulator started
 //   byte  4      kind: 'W' a block written to the mailbox, 'R' a mailbox read
-//   byte  5      zero
+//   byte  5      1 where a replay stopped: the first access that differs from the
+//                record being replayed (see Replay.h); 0 otherwise
 //   bytes 6-7    errno the access failed with, 0 when it succeeded
 //   bytes 8-15   nanoseconds since the simulator started (monotonic clock)
 //   bytes 16-527 the block: what was written, or what the read returned (zeros when
@@ -27,6 +28,7 @@ struct TraceRecord {
     std::uint32_t sequence = 0;
     TraceKind kind = TraceKind::write;
     std::uint16_t error = 0;
+    bool replayStopped = false;
     std::uint64_t nanoseconds = 0;
     CommandBlock block;
 };
@@ -39,7 +41,7 @@ public:
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    void Append(TraceKind kind, int error, const CommandBlock& block);
+    void Append(TraceKind kind, int error, const CommandBlock& block, bool replayStopped = false);
 
 private:
     int m_fd;

@@ -24,11 +24,11 @@ constexpr char kUsage[] =
     "  kesta-keyboard-sim serve --image FILE --mailbox-offset BYTES --trace FILE\n"
     "        [--control FILE] [--address XXXXX] [--capacity UNITS]\n"
     "        [--main-version A.B.C] [--bootloader-version A.B.C] [--update-version A.B.C]\n"
-    "        MOUNTPOINT\n"
+    "        [--replay RECORD] MOUNTPOINT\n"
     "  kesta-keyboard-sim serve-file --mailbox FILE --label LABEL --trace FILE\n"
     "        [--control FILE] [--address XXXXX] [--capacity UNITS]\n"
     "        [--main-version A.B.C] [--bootloader-version A.B.C] [--update-version A.B.C]\n"
-    "        MOUNTPOINT\n"
+    "        [--replay RECORD] MOUNTPOINT\n"
     "  kesta-keyboard-sim make-image --size BYTES --version A.B.C [--tag TAG] OUTPUT\n";
 
 std::string SinglePositional(const Arguments& arguments, std::string_view what) {
@@ -37,13 +37,14 @@ std::string SinglePositional(const Arguments& arguments, std::string_view what) 
     return arguments.Positional().front();
 }
 
-// The options of both serving modes: their own two, the trace, the control file and
-// the keyboard's state.
-std::array<std::string_view, 9> ServeOptions(std::string_view first, std::string_view second) {
+// The options of both serving modes: their own two, the trace, the control file, the
+// record to replay and the keyboard's state.
+std::array<std::string_view, 10> ServeOptions(std::string_view first, std::string_view second) {
     return {first,
             second,
             "trace",
             "control",
+            "replay",
             kSettingOptions[0],
             kSettingOptions[1],
             kSettingOptions[2],
@@ -51,15 +52,19 @@ std::array<std::string_view, 9> ServeOptions(std::string_view first, std::string
             kSettingOptions[4]};
 }
 
-// The keyboard behind the mailbox sector, with its trace and faults, handed to serve
-// for as long as it serves.
+// The keyboard behind the mailbox sector, with its trace and faults, or the record it
+// replays, handed to serve for as long as it serves. A record that does not read
+// stops the simulator before it serves.
 template <typename ServeWith> int ServeKeyboard(const Arguments& arguments, ServeWith serve) {
     KeyboardModel model(SettingsFrom(arguments));
     TraceWriter trace(arguments.Require("trace"));
     std::unique_ptr<ControlFile> control;
     if (const auto path = arguments.Find("control"))
         control = std::make_unique<ControlFile>(*path);
-    MailboxDevice mailbox(model, trace, control.get());
+    std::unique_ptr<Replay> replay;
+    if (const auto path = arguments.Find("replay"))
+        replay = std::make_unique<Replay>(ReadRecording(*path), *path);
+    MailboxDevice mailbox(model, trace, control.get(), replay.get());
     return serve(mailbox);
 }
 
