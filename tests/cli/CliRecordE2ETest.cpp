@@ -2,14 +2,17 @@
 // kesta-keyboard --record against the simulated keyboard, and the record replayed by
 // the simulator: the same command gives the same output, log and exit status, faults
 // included; a command that sends something else stops at the first differing block.
+// And the records kept in tests/recordings, each replayed to `info`.
 #include "CliTestSupport.h"
 #include "FirmwareImage.h"
 #include "TempDir.h"
 #include "device/DriveDiscovery.h"
 #include "protocol/Sha256.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -130,7 +133,7 @@ const RecordCase kRecordCases[] = {
     {"set-address", {"set-address", "QX777"}, "", 0, "Address succesfully changed to QX777!"},
     {"set-capacity", {"set-capacity", "1500"}, "", 0, ""},
     {"flash", {"flash", kImage}, "", 0, "Writing flash memory finished successfully."},
-    // Five reads of Connect, the write-enable, the erase and two pages are taken.
+    // Nine blocks are taken, the first page among them: the second page fails.
     {"flash, a page that fails",
      {"flash", kImage},
      "unplug_after=9",
@@ -236,6 +239,106 @@ TEST_F(CliRecordE2E, PagesAreNamedByTheirDigestUnlessWholePagesAreAsked) {
                   std::stoi(block.substr(6, 2) + block.substr(4, 2), nullptr, 16));
     }
     EXPECT_EQ(pages, 6);
+}
+
+const fs::path kRecordings = KESTA_RECORDINGS_DIR;
+
+// The reply a record holds for the first request of this command.
+std::optional<std::string> RecordedReply(const fs::path& record, std::uint16_t command) {
+    const std::vector<nlohmann::json> exchanges = Exchanges(record);
+    for (std::size_t k = 0; k + 1 < exchanges.size(); ++k) {
+        const nlohmann::json& request = exchanges[k];
+        if (request["op"] != "write" || !request.contains("block") || request["block"].is_null())
+            continue;
+        const std::string block = request["block"];
+        if (std::stoi(block.substr(2, 2) + block.substr(0, 2), nullptr, 16) != command)
+            continue;
+        if (exchanges[k + 1]["op"] == "read" && exchanges[k + 1]["ok"] == true)
+            return exchanges[k + 1]["block"].get<std::string>();
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A record added to tests/recordings, a real keyboard's above all, is a test by being
+// there: `info` reads through it without the replay stopping, and shows the address the
+// record's keyboard gave, or fails where the record failed.
+TEST_F(CliRecordE2E, InfoRunsAgainstEveryRecordingKept) {
+    int records = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kRecordings)) {
+        if (entry.path().extension() != ".jsonl")
+            continue;
+        ++records;
+        SCOPED_TRACE(entry.path().filename().string());
+        const SimulatedKeyboard replay(Replaying(entry.path()));
+        const ToolRun run = RunOn(replay, {"info", "--json"});
+        EXPECT_FALSE(ReplayStopped(replay)) << SimulatorLog(replay);
+
+        // The exchanges info went through, as the record has them.
+        const std::size_t served = replay.Trace().size();
+        const std::vector<nlohmann::json> exchanges = Exchanges(entry.path());
+        ASSERT_LE(served, exchanges.size());
+        const bool allOk = std::all_of(exchanges.begin(), exchanges.begin() + served,
+                                       [](const nlohmann::json& e) { return e["ok"] == true; });
+        if (!allOk) {
+            EXPECT_EQ(run.exitStatus, 1) << run.err;
+            continue;
+        }
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        const std::optional<std::string> reply = RecordedReply(entry.path(), CMD_GET_ADDRESS);
+        ASSERT_TRUE(reply);
+        std::string address;
+        for (std::size_t i = 0; i < 2 * kAddressLength; i += 2)
+            address += static_cast<char>(std::stoi(reply->substr(i, 2), nullptr, 16));
+        EXPECT_EQ(JsonOutput(run)["address"], address);
+    }
+    EXPECT_GT(records, 0) << "no records in " << kRecordings;
+}
+
+TEST_F(CliRecordE2E, AnotherVersionInTheRecordChangesWhatInfoShows) {
+    const auto mainVersion = [](const fs::path& record) {
+        const SimulatedKeyboard replay(Replaying(record));
+        const ToolRun run = RunOn(replay, {"info", "--json"});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        return JsonOutput(run)["firmware_version"];
+    };
+    EXPECT_EQ(mainVersion(kRecordings / "info.jsonl"), "1.0.12");
+    // The same record with the main module's reply edited by hand.
+    EXPECT_EQ(mainVersion(kRecordings / "info-main-3.1.4.jsonl"), "3.1.4");
+}
+
+TEST_F(CliRecordE2E, ACommandThatSendsSomethingElseStopsAtTheFirstDifferingBlock) {
+    const fs::path record = kRecordings / "set-address.jsonl";
+    const SimulatedKeyboard replay(Replaying(record));
+    // The record sets QX777: 'Z' (0x5a) differs from 'Q' (0x51) at byte 2.
+    const ToolRun run = RunOn(replay, {"set-address", "ZX777"});
+    EXPECT_NE(run.exitStatus, 0) << run.err;
+
+    // Which exchange of the record that is, counted from 1 after the header.
+    const std::vector<nlohmann::json> exchanges = Exchanges(record);
+    std::size_t exchange = 0;
+    while (exchange < exchanges.size() &&
+           !exchanges[exchange].value("block", nlohmann::json()).dump().starts_with("\"0200"))
+        ++exchange;
+    ASSERT_LT(exchange, exchanges.size());
+    const std::string log = SimulatorLog(replay);
+    EXPECT_NE(log.find("stopped at exchange " + std::to_string(exchange + 1) + " (line " +
+                       std::to_string(exchange + 2) + ")"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("first differing byte 2: expected 0x51, got 0x5a"), std::string::npos)
+        << log;
+
+    // The trace marks that very block, and nothing is served after it.
+    const std::vector<TraceRecord> trace = replay.Trace();
+    const auto stop = std::find_if(trace.begin(), trace.end(),
+                                   [](const TraceRecord& r) { return r.replayStopped; });
+    ASSERT_NE(stop, trace.end());
+    EXPECT_EQ(stop - trace.begin(), static_cast<std::ptrdiff_t>(exchange));
+    EXPECT_EQ(CodeOf(stop->block), CMD_SET_ADDRESS);
+    EXPECT_EQ(stop->block.bytes[2], 'Z');
+    for (auto later = stop; later != trace.end(); ++later)
+        EXPECT_NE(later->error, 0) << "access " << later->sequence << " was served";
 }
 
 } // namespace
