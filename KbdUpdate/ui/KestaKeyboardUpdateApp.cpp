@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/KestaKeyboardUpdateApp.h"
 
+#include "device/SessionRecord.h"
 #include "ui/KestaKeyboardUpdateDlg.h"
+#include "ui/MessageBox.h"
 
 CKestaKeyboardUpdateApp::CKestaKeyboardUpdateApp(int& argc, char** argv)
     : QApplication(argc, argv) {
@@ -11,6 +13,12 @@ CKestaKeyboardUpdateApp::CKestaKeyboardUpdateApp(int& argc, char** argv)
 
 bool CKestaKeyboardUpdateApp::InitInstance() {
     CKestaKeyboardUpdateDlg dlg;
+    // The window takes no options: a session record is asked for through the
+    // environment. One that cannot be written ends the program before anything is sent.
+    if (const auto unwritable = StartSessionRecordFromEnvironment(ApplicationName())) {
+        ShowMessageBox(dlg, *unwritable, ApplicationName(), QMessageBox::Critical);
+        return false;
+    }
     dlg.exec();
     return false;
 }

@@ -2,6 +2,7 @@
 // KestaKeyboardUpdate.exe: the main window, run modally; the program ends when it
 // closes. The mailbox file, if still open, is closed when the program's globals are
 // destroyed after WinMain returns; nothing is sent to the keyboard then.
+#include "device/SessionRecord.h"
 #include "win32/KestaKeyboardUpdateDlg.h"
 #include "win32/MessageBox.h"
 
@@ -38,6 +39,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // Registers the common controls' window classes, the progress bar's among them.
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
+    // The window takes no options: a session record is asked for through the
+    // environment. One that cannot be written ends the program before anything is sent.
+    if (const auto unwritable = StartSessionRecordFromEnvironment(ApplicationName())) {
+        ShowMessageBox(nullptr, *unwritable, ApplicationName(), MB_ICONSTOP);
+        return 1;
+    }
     try {
         CKestaKeyboardUpdateDlg dlg;
         dlg.DoModal(nullptr);
