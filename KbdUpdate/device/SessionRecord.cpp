@@ -4,6 +4,7 @@
 #include "device/SessionRecord.h"
 
 #include "device/CFile.h"
+#include "device/EnvironmentText.h"
 #include "device/FileSystemType.h"
 #include "device/OsErrorText.h"
 #include "protocol/Sha256.h"
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -121,10 +121,10 @@ std::optional<std::string> StartSessionRecord(const std::string& path,
 }
 
 std::optional<std::string> StartSessionRecordFromEnvironment(const std::string& program) {
-    const char* path = std::getenv(kRecordVariable);
-    if (!path || !*path)
+    const std::optional<std::string> path = EnvironmentText(kRecordVariable);
+    if (!path || path->empty())
         return std::nullopt;
-    return StartSessionRecord(path, {program, false});
+    return StartSessionRecord(*path, {program, false});
 }
 
 std::optional<std::string> SessionRecordFailure() {
