@@ -40,6 +40,8 @@ protected:
     }
 
     std::string Drive() const { return Keyboard().MountPoint().string(); }
+    // A session record that a refused command line must not even create.
+    std::string Record() const { return (dir / "record.jsonl").string(); }
 
     TempDir dir;
 };
@@ -66,6 +68,15 @@ TEST_F(CliRefusalsE2E, CommandLinesThatDoNotParseAreUsageErrors) {
         {"--drive without value", {"info", "--drive"}},
         {"--drive followed by an option", {"info", "--drive", "--quiet"}},
         {"--drive with list", {"list", "--drive", Drive()}},
+        {"--record with list", {"list", "--record", Record()}, "--record does not apply to list"},
+        {"--record without value", {"info", "--drive", Drive(), "--record"}},
+        {"--record followed by an option",
+         {"info", "--record", "--quiet", "--drive", Drive()},
+         "needs a file name"},
+        {"unknown command after --record", {"--record", Record(), "frobnicate"}, "frobnicate"},
+        {"--record-pages without --record",
+         {"info", "--record-pages", "--drive", Drive()},
+         "--record-pages needs --record"},
     };
     for (const UsageCase& usage : cases) {
         SCOPED_TRACE(usage.name);
@@ -75,6 +86,7 @@ TEST_F(CliRefusalsE2E, CommandLinesThatDoNotParseAreUsageErrors) {
         EXPECT_TRUE(json["address"].is_null());
         EXPECT_NE(json["error"]["message"].get<std::string>().find(usage.named), std::string::npos)
             << json["error"]["message"];
+        EXPECT_FALSE(std::filesystem::exists(Record()));
     }
 }
 
