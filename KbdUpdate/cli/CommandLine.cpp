@@ -35,6 +35,9 @@ constexpr CommandDefinition kCommands[] = {
      "The capacity in mAh, 10 to 2550; the number the text starts with counts."},
     {Command::flash, "flash", "Write a firmware image to the keyboard.", "IMAGE",
      "The image file: more than 512 bytes, at most 65,535 pages of 256 bytes."},
+    {Command::doctor, "doctor",
+     "Check everything between the plugged-in keyboard and its answers, one line per check.",
+     nullptr, nullptr},
 };
 
 // A command line that does not even parse may still have asked for JSON output.
@@ -99,12 +102,15 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     app.add_flag("--record-pages", invocation.recordPages,
                  "Keep the firmware pages' contents in the record, not only their SHA-256.");
 
+    bool noExchange = false;
     std::vector<std::pair<CLI::App*, const CommandDefinition*>> commands;
     for (const CommandDefinition& definition : kCommands) {
         CLI::App* sub = app.add_subcommand(definition.name, definition.help);
         if (definition.argumentName)
             sub->add_option(definition.argumentName, invocation.argument, definition.argumentHelp)
                 ->required();
+        if (definition.command == Command::doctor)
+            sub->add_flag("--no-exchange", noExchange, "Send nothing to the keyboard.");
         commands.emplace_back(sub, &definition);
     }
 
@@ -130,7 +136,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
             if (const std::optional<std::string_view> unknown = UnknownCommand(argc, argv))
                 throw UsageError("Unknown command: " + std::string(*unknown) +
                                      " (the commands are list, info, set-address, "
-                                     "set-capacity and flash)",
+                                     "set-capacity, flash and doctor)",
                                  json, "");
         throw UsageError(error.what(), json, definition ? definition->name : "");
     }
@@ -138,9 +144,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     const CommandDefinition& definition = *chosen();
     invocation.command = definition.command;
     invocation.name = definition.name;
+    invocation.exchange = !noExchange;
     if (app.count("--drive") > 0) {
-        if (definition.command == Command::list)
-            throw UsageError("--drive does not apply to list", invocation.json, definition.name);
+        if (definition.command == Command::list || definition.command == Command::doctor)
+            throw UsageError("--drive does not apply to " + invocation.name, invocation.json,
+                             definition.name);
         invocation.drive = drive;
     }
     if (app.count("--record") > 0) {

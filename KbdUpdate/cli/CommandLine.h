@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-enum class Command { list, info, setAddress, setCapacity, flash };
+enum class Command { list, info, setAddress, setCapacity, flash, doctor };
 
 struct Invocation {
     Command command = Command::info;
@@ -18,6 +18,8 @@ struct Invocation {
     // The session record to write (--record), with whole firmware pages or not.
     std::optional<std::string> record;
     bool recordPages = false;
+    // doctor: send the five read commands (not with --no-exchange).
+    bool exchange = true;
 };
 
 // A command to run, or a text to print and end with success (--help, --version).

@@ -35,6 +35,7 @@ std::optional<std::string> RefuseInput(const Invocation& invocation) {
         return RefuseImage(invocation.argument);
     case Command::list:
     case Command::info:
+    case Command::doctor:
         return std::nullopt;
     }
     return std::nullopt;

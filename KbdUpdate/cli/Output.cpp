@@ -18,6 +18,38 @@ nlohmann::ordered_json OrNull(const std::optional<std::string>& value) {
     return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
+// The five values as `info` gives them: texts, the capacity a number.
+nlohmann::ordered_json ValuesJson(const RunResult& result) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (std::size_t k = 0; k < kInfoFieldNames.size(); ++k)
+        json[kInfoFieldNames[k].jsonKey] = OrNull(result.values[k]);
+    if (result.values[kBatteryCapacity] && result.batteryCapacityMah)
+        json[NamesOf(InfoField::batteryCapacity).jsonKey] = *result.batteryCapacityMah;
+    return json;
+}
+
+nlohmann::ordered_json DiagnosisJson(const RunResult& result) {
+    nlohmann::ordered_json checks = nlohmann::ordered_json::array();
+    for (const DiagnosisCheck& check : result.diagnosis->checks)
+        checks.push_back({{"check", check.check},
+                          {"ok", check.ok},
+                          {"found", check.found},
+                          {"hint", OrNull(check.hint)}});
+    return {{"checks", std::move(checks)},
+            {"keyboard", result.connected ? ValuesJson(result) : nlohmann::ordered_json(nullptr)}};
+}
+
+// One line a check: ok or FAIL, what was checked, what was found and what to do.
+void PrintChecks(const Diagnosis& diagnosis) {
+    for (const DiagnosisCheck& check : diagnosis.checks) {
+        std::string line = std::string(check.ok ? "ok  " : "FAIL") + "  " + check.check + ": " +
+                           TerminalText(check.found);
+        if (check.hint)
+            line += " Hint: " + TerminalText(*check.hint);
+        std::puts(line.c_str());
+    }
+}
+
 } // namespace
 
 void PrintError(const RunResult& result) {
@@ -29,6 +61,8 @@ void PrintError(const RunResult& result) {
 }
 
 void PrintText(const RunResult& result) {
+    if (result.diagnosis)
+        PrintChecks(*result.diagnosis);
     for (const MountedVolume& volume : result.volumes)
         std::printf("%s\t%s\n", MountPointOf(volume.rootPath).c_str(), volume.device.c_str());
     if (result.connected)
@@ -38,16 +72,17 @@ void PrintText(const RunResult& result) {
 }
 
 std::string JsonText(const RunResult& result) {
+    // The keyboard's address and the log are 8-bit text; bytes that are no UTF-8 come
+    // out as U+FFFD rather than as an exception.
+    constexpr auto replace = nlohmann::ordered_json::error_handler_t::replace;
+    if (result.diagnosis)
+        return DiagnosisJson(result).dump(-1, ' ', false, replace);
     nlohmann::ordered_json json;
     json["ok"] = !result.error;
     json["command"] = result.command.empty() ? nlohmann::ordered_json(nullptr)
                                              : nlohmann::ordered_json(result.command);
     json["drive"] = OrNull(result.drive);
-    for (std::size_t k = 0; k < kInfoFieldNames.size(); ++k)
-        json[kInfoFieldNames[k].jsonKey] = OrNull(result.values[k]);
-    // A number where the field shows one: the capacity as it was last read.
-    if (result.values[kBatteryCapacity] && result.batteryCapacityMah)
-        json[NamesOf(InfoField::batteryCapacity).jsonKey] = *result.batteryCapacityMah;
+    json.update(ValuesJson(result));
     if (result.command == "list") {
         json["volumes"] = nlohmann::ordered_json::array();
         for (const MountedVolume& volume : result.volumes)
@@ -58,7 +93,5 @@ std::string JsonText(const RunResult& result) {
     json["error"] = result.error ? nlohmann::ordered_json{{"code", ErrorCode(result.error->kind)},
                                                           {"message", result.error->message}}
                                  : nlohmann::ordered_json(nullptr);
-    // The keyboard's address and the log are 8-bit text; bytes that are no UTF-8 come
-    // out as U+FFFD rather than as an exception.
-    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return json.dump(-1, ' ', false, replace);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Run.h"
 
+#include "cli/Doctor.h"
 #include "cli/InputCheck.h"
 #include "cli/InterruptHold.h"
 #include "cli/KeyboardVolume.h"
@@ -66,6 +67,7 @@ ChangeResult MakeChange(const Invocation& invocation, ToolReport& report) {
     }
     case Command::list:
     case Command::info:
+    case Command::doctor:
         break;
     }
     return {};
@@ -195,5 +197,7 @@ RunResult RunOnKeyboard(const Invocation& invocation) {
 RunResult Run(const Invocation& invocation) {
     if (invocation.command == Command::list)
         return ListKeyboards(invocation);
+    if (invocation.command == Command::doctor)
+        return RunDoctor(invocation);
     return RunOnKeyboard(invocation);
 }

@@ -4,6 +4,7 @@
 
 #include "cli/ToolError.h"
 #include "cli/ToolReport.h"
+#include "core/Diagnosis.h"
 #include "device/DriveDiscovery.h"
 
 #include <optional>
@@ -20,6 +21,7 @@ struct RunResult {
     std::optional<int> batteryCapacityMah;
     std::vector<std::string> log;
     std::vector<MountedVolume> volumes; // what list found
+    std::optional<Diagnosis> diagnosis; // what doctor found
     std::optional<ToolError> error;
     // The error is on stderr already (a box is shown when it comes).
     bool errorShown = false;

@@ -19,13 +19,6 @@ bool Exchange() {
     return g_pfnWriteBlock(g_command) && g_pfnReadBlock(g_command);
 }
 
-// The field shows the bytes as a zero-terminated string: a zero byte ends the text,
-// while the cache keeps all five.
-std::string AddressText(const Address& address) {
-    const auto end = std::ranges::find(address, std::uint8_t{0});
-    return std::string(address.begin(), end);
-}
-
 // The module's version as "%d.%d.%d" of its unsigned 16-bit numbers, or nothing when
 // the exchange failed or another module answered.
 std::optional<std::string> ReadModuleVersion(const FirmwareModule& module) {
@@ -42,6 +35,11 @@ std::optional<std::string> ReadModuleVersion(const FirmwareModule& module) {
 }
 
 } // namespace
+
+std::string AddressText(const Address& address) {
+    const auto end = std::ranges::find(address, std::uint8_t{0});
+    return std::string(address.begin(), end);
+}
 
 bool DeviceInfoRead::Complete() const {
     return !FirstUnread();

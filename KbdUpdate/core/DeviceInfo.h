@@ -38,6 +38,10 @@ struct DeviceInfoRead {
     const FirmwareModule* FirstUnreadModule() const;
 };
 
+// The address as its field shows it: the bytes as a zero-terminated string, so that a
+// zero byte ends the text, while the cache keeps all five.
+std::string AddressText(const Address& address);
+
 // Five exchanges in a fixed order, none depending on another: a failed one only
 // leaves its own field as it was. Address and capacity failures are silent; a module
 // that cannot be read is logged. A device error of a read escapes as CFileException
