@@ -167,10 +167,9 @@ DiagnosisCheck UDisksCheck(const BlockDevice& device, bool reachable,
         return {"udisks2", false, "UDisks2 answers but does not know " + device.path, byHand};
     if (filesystem->type != kFatType)
         return {"udisks2", false,
-                "UDisks2 knows " + device.path + " but Connect does not ask it to mount a " +
-                    (filesystem->type.empty() ? std::string("filesystem of unknown type")
-                                              : filesystem->type + " filesystem") +
-                    ": the keyboard's volume is vfat",
+                "UDisks2 knows " + device.path + ", but its filesystem is " +
+                    (filesystem->type.empty() ? std::string("unknown") : filesystem->type) +
+                    " and Connect has UDisks2 mount the keyboard's, vfat, only",
                 byHand};
     return {"udisks2", true,
             "UDisks2 answers and knows " + device.path +
