@@ -6,11 +6,14 @@
 //   Q: a volume labelled VUZODEVODOZ holding VARARIVE.SYS
 //   R: the same as a network drive
 //   S: a volume labelled "vuzodevodoz"
+// and, during the SubstDrive tests, T: made with `subst` for Q:'s root,
 // and the prefix's own C: and Z:. A drive that is not ready cannot be made here: Wine
 // reports a drive whose directory is gone as ready, with an empty label.
 #include "device/DriveDiscovery.h"
 #include "device/Mailbox.h"
+#include "device/VolumeDiagnosis.h"
 #include "device/VolumeEnumeration.h"
+#include "device/windows/Drives.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,59 @@ TEST(DriveLetters, ADriveWithoutAMailboxIsNoKeyboard) {
     EXPECT_FALSE(OpenMailbox(Drive("K:\\"), &error));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
     EXPECT_FALSE(g_mailboxFile.IsOpen());
+}
+
+// What doctor says of the drives: the keyboard's, the network drive skipped, the
+// near-miss label.
+TEST(DriveLetters, DoctorNamesEachDriveThatMatters) {
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (const DiagnosisCheck& check : DiagnoseVolumes()) {
+        EXPECT_EQ(check.hint.has_value(), !check.ok) << check.found;
+        seen.emplace_back(check.check, check.found);
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].first, "label");
+    EXPECT_TRUE(seen[0].second.starts_with("M:\\ (fixed, ")) << seen[0].second;
+    EXPECT_TRUE(seen[0].second.ends_with(") carries the label VUZODEVODOZ")) << seen[0].second;
+    EXPECT_EQ(seen[1].first, "label");
+    EXPECT_TRUE(seen[1].second.starts_with("Q:\\ (fixed, ")) << seen[1].second;
+    using Check = std::pair<std::string, std::string>;
+    EXPECT_EQ(seen[2],
+              Check("network drives", "R:\\: skipped, a network drive is never the keyboard"));
+    EXPECT_EQ(seen[3].first, "near-miss label");
+    EXPECT_TRUE(seen[3].second.starts_with("S:\\ (fixed, ")) << seen[3].second;
+    EXPECT_TRUE(seen[3].second.ends_with(
+        " is labelled \"vuzodevodoz\": the keyboard's label in another case"))
+        << seen[3].second;
+}
+
+// T: made with `subst` for the keyboard drive's root, while a test runs: it reports the
+// volume's label and serial on Windows, but its root is a folder.
+class SubstDrive : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(DefineDosDeviceW(0, L"T:", L"Q:\\")); }
+    void TearDown() override { DefineDosDeviceW(DDD_REMOVE_DEFINITION, L"T:", nullptr); }
+};
+
+TEST_F(SubstDrive, IsToldApartFromADriveOfItsOwn) {
+    EXPECT_EQ(SubstFolder('T'), "Q:\\");
+    EXPECT_EQ(SubstFolder('Q'), std::nullopt);
+    EXPECT_EQ(SubstFolder('C'), std::nullopt);
+}
+
+TEST_F(SubstDrive, IsNotListedAndTheKeyboardStaysItsOwnDrive) {
+    const std::vector<MountedVolume> volumes = EnumerateMountedVolumes();
+    EXPECT_EQ(std::ranges::find(volumes, "T:\\", &MountedVolume::rootPath), volumes.end());
+    EXPECT_EQ(FindKeyboardDrive(), "Q:\\");
+}
+
+TEST_F(SubstDrive, DoctorSaysItIsSkipped) {
+    const std::vector<DiagnosisCheck> checks = DiagnoseVolumes();
+    const auto subst = std::ranges::find(checks, "subst drive", &DiagnosisCheck::check);
+    ASSERT_NE(subst, checks.end());
+    EXPECT_TRUE(subst->found.starts_with("T:\\ stands for the folder Q:\\")) << subst->found;
+    EXPECT_TRUE(subst->found.ends_with(": skipped, only a volume's own root counts"))
+        << subst->found;
 }
 
 } // namespace

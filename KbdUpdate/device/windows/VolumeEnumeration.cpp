@@ -1,52 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Windows: the drive letters A to Z in order, each with the label its volume reports;
-// network drives are left out, as network mounts are on Linux.
+// network drives are left out, as network mounts are on Linux, and so are drives made
+// with `subst`, as bind mounts are.
 // A drive without a volume in it (an empty card reader, a CD drive without a disc) is
 // not ready and passed over; the system must not ask the user to insert a disk while
 // we only look.
 #include "device/VolumeEnumeration.h"
 
+#include "device/windows/Drives.h"
 #include "device/windows/WideText.h"
 
 #include <utility>
 #include <windows.h>
-
-namespace {
-
-// SEM_FAILCRITICALERRORS: a drive that is not ready fails the call instead of showing
-// the "There is no disk in the drive" box. Put back as it was when the scan ends.
-class QuietDriveErrors {
-public:
-    QuietDriveErrors()
-        : m_previous(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
-    ~QuietDriveErrors() { SetErrorMode(m_previous); }
-    QuietDriveErrors(const QuietDriveErrors&) = delete;
-    QuietDriveErrors& operator=(const QuietDriveErrors&) = delete;
-
-private:
-    UINT m_previous;
-};
-
-struct VolumeInformation {
-    std::string label;
-    DWORD serial = 0;
-};
-
-// On Windows a volume is named by its root: "E:\" or "\\?\Volume{...}\". Nothing
-// when the volume cannot be asked, as a drive without a medium cannot.
-std::optional<VolumeInformation> ReadVolumeInformation(const std::string& rootPath) {
-    std::wstring root = WideFromUtf8(rootPath);
-    if (root.empty() || root.back() != L'\\')
-        root += L'\\';
-    wchar_t label[MAX_PATH + 1] = {};
-    DWORD serial = 0;
-    if (!GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, &serial, nullptr, nullptr,
-                               nullptr, 0))
-        return std::nullopt;
-    return VolumeInformation{Utf8FromWide(label), serial};
-}
-
-} // namespace
 
 std::optional<std::uint64_t> FileSystemAt(const std::string& rootPath) {
     const QuietDriveErrors quiet;
@@ -75,6 +40,11 @@ std::vector<MountedVolume> EnumerateMountedVolumes() {
         // keyboard is a disk plugged into this computer. Its label is not even asked
         // for, which could wait on the network.
         if (GetDriveTypeW(WideFromUtf8(root).c_str()) == DRIVE_REMOTE)
+            continue;
+        // A folder of the keyboard's volume put on a drive letter reports the volume's
+        // label and serial, but its VARARIVE.SYS is whatever file of that name the
+        // folder holds.
+        if (SubstFolder(letter))
             continue;
         // A label that cannot be read is a drive that is not ready.
         if (std::optional<VolumeInformation> volume = ReadVolumeInformation(root))
