@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Connect with a keyboard that is plugged in but not mounted: the simulated keyboard
 // left unmounted (sim-up --no-mount), a stand-in UDisks2 on a private bus that knows
-// its loop device and mounts it when asked.
+// its loop device and mounts it when asked. And doctor's word on such a keyboard.
 
 #include "NeedsPrivateBus.h"
 #include "RecordingReport.h"
 #include "SimulatedKeyboardTest.h"
 #include "UDisksStandIn.h"
 #include "core/Connection.h"
+#include "core/Diagnosis.h"
 #include "device/DriveDiscovery.h"
 #include "device/Mailbox.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -137,6 +140,49 @@ INSTANTIATE_TEST_SUITE_P(
         // The keyboard's volume is FAT: a stick with its label and another filesystem
         // does not get the kernel to mount that filesystem.
         NoMountCase{"NotFat", true, kKeyboardVolumeLabel, MountAnswer::mounted, "btrfs", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DoctorCase {
+    const char* name;
+    bool udisks;      // a stand-in UDisks2 on the bus at all
+    const char* type; // the filesystem type it reports
+    bool ok;
+    const char* found; // a part of the udisks2 line
+};
+
+void PrintTo(const DoctorCase& doctor, std::ostream* out) {
+    *out << doctor.name;
+}
+
+class DoctorTest : public MountOnConnectTest, public ::testing::WithParamInterface<DoctorCase> {};
+
+// Doctor says whether Connect would have UDisks2 mount the keyboard, and mounts nothing.
+TEST_P(DoctorTest, SaysWhetherConnectWouldHaveItMounted) {
+    if (GetParam().udisks)
+        StartStandIn(kKeyboardVolumeLabel, MountAnswer::mounted, GetParam().type);
+
+    const Diagnosis diagnosis = Diagnose(true, report);
+
+    EXPECT_EQ(diagnosis.verdict, Diagnosis::noKeyboard);
+    const auto line = std::ranges::find(diagnosis.checks, "udisks2", &DiagnosisCheck::check);
+    ASSERT_NE(line, diagnosis.checks.end());
+    EXPECT_EQ(line->ok, GetParam().ok) << line->found;
+    EXPECT_NE(line->found.find(GetParam().found), std::string::npos) << line->found;
+    EXPECT_NE(line->found.find(Keyboard().LoopDevice()), std::string::npos) << line->found;
+    if (GetParam().udisks) {
+        EXPECT_FALSE(MountAsked()) << bus->MockLog(kUDisks);
+    }
+    EXPECT_EQ(FindKeyboardDrive(), "");
+    EXPECT_TRUE(report.log.empty());
+    EXPECT_TRUE(Keyboard().Trace().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DoctorTest,
+    ::testing::Values(DoctorCase{"WouldMount", true, "vfat", true, "Connect asks it to mount it"},
+                      // The keyboard's volume is FAT: Connect mounts nothing else.
+                      DoctorCase{"NotFat", true, "ext4", false, "its filesystem is ext4"},
+                      DoctorCase{"NoUDisks", false, "", false, "UDisks2 does not answer"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
