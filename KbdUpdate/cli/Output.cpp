@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -39,13 +40,27 @@ nlohmann::ordered_json DiagnosisJson(const RunResult& result) {
             {"keyboard", result.connected ? ValuesJson(result) : nlohmann::ordered_json(nullptr)}};
 }
 
+// A check's text made safe for a terminal, its backslashes left as they are: Windows
+// paths are full of them, and the lines are for reading; --json has the exact text.
+std::string CheckText(std::string_view text) {
+    std::string safe;
+    for (std::size_t start = 0;;) {
+        const std::size_t backslash = text.find('\\', start);
+        safe += TerminalText(text.substr(start, backslash - start));
+        if (backslash == std::string_view::npos)
+            return safe;
+        safe += '\\';
+        start = backslash + 1;
+    }
+}
+
 // One line a check: ok or FAIL, what was checked, what was found and what to do.
 void PrintChecks(const Diagnosis& diagnosis) {
     for (const DiagnosisCheck& check : diagnosis.checks) {
         std::string line = std::string(check.ok ? "ok  " : "FAIL") + "  " + check.check + ": " +
-                           TerminalText(check.found);
+                           CheckText(check.found);
         if (check.hint)
-            line += " Hint: " + TerminalText(*check.hint);
+            line += " Hint: " + CheckText(*check.hint);
         std::puts(line.c_str());
     }
 }

@@ -77,11 +77,15 @@ void Unplug(const SimulatedKeyboard& keyboard, Mishap&) {
     keyboard.SetFaults("unplug_after=0\n");
 }
 
-// The keyboard's volume labelled in lower case, mounted where a desktop would mount it.
-void LabelInLowerCase(const SimulatedKeyboard& keyboard, Mishap& mishap) {
-    RunOrFail({"e2label", keyboard.LoopDevice(), "vuzodevodoz"});
+// The keyboard's volume labelled otherwise, mounted where a desktop would mount it.
+void RelabelAndMount(const SimulatedKeyboard& keyboard, Mishap& mishap, const std::string& label) {
+    RunOrFail({"e2label", keyboard.LoopDevice(), label});
     mishap.directory.emplace();
     mishap.mount.emplace(keyboard.LoopDevice(), mishap.directory->Path());
+}
+
+void LabelInLowerCase(const SimulatedKeyboard& keyboard, Mishap& mishap) {
+    RelabelAndMount(keyboard, mishap, "vuzodevodoz");
 }
 
 struct DoctorCase {
@@ -183,6 +187,23 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    "answered 0 of the five read commands"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A label is the volume's to choose: one with a terminal's escape sequence in it is
+// printed escaped, and backslashes (Windows paths) as they are.
+TEST_F(NeedsSimulator, DoctorPrintsALabelsControlCharactersEscaped) {
+    SimulatorOptions options;
+    options.extraArguments = {"--no-mount"};
+    SimulatedKeyboard keyboard(options);
+    Mishap mishap;
+    RelabelAndMount(keyboard, mishap, "\x1b[2J\\KB");
+    ASSERT_FALSE(HasFailure());
+
+    const ToolRun run = RunTool({"doctor", "--quiet"});
+
+    EXPECT_EQ(run.exitStatus, 3);
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("on a volume labelled \"\\x1B[2J\\KB\""), std::string::npos) << run.out;
+}
 
 class DoctorNoExchangeTest : public CliE2ETest {};
 
