@@ -9,10 +9,12 @@
 namespace {
 
 constexpr char kLogind[] = "org.freedesktop.login1";
+constexpr char kGranting[] = KESTA_DBUS_TEMPLATES "/logind_granting.py";
 
 struct FlashHoldCase {
     const char* name;
     const char* templateName; // a stock template or a file of tests/dbus; none: no logind
+    const char* parameters;   // the template's, a JSON object
     bool ok;
     const char* found;
 };
@@ -26,7 +28,7 @@ class FlashHoldCheckTest : public NeedsPrivateBus,
 
 TEST_P(FlashHoldCheckTest, SaysWhatLogindWouldHoldOff) {
     if (GetParam().templateName)
-        bus->StartMock(kLogind, GetParam().templateName);
+        bus->StartMock(kLogind, GetParam().templateName, GetParam().parameters);
 
     const DiagnosisCheck check = DiagnoseFlashHold();
 
@@ -42,13 +44,17 @@ TEST_P(FlashHoldCheckTest, SaysWhatLogindWouldHoldOff) {
 
 INSTANTIATE_TEST_SUITE_P(
     Logind, FlashHoldCheckTest,
-    ::testing::Values(FlashHoldCase{"SleepAndShutdown", "logind", true,
+    ::testing::Values(FlashHoldCase{"SleepAndShutdown", "logind", "{}", true,
                                     "logind holds off sleep and shutdown during a flash"},
-                      // logind grants a session that is not active at its seat a sleep hold alone.
-                      FlashHoldCase{"SleepAlone", KESTA_DBUS_TEMPLATES "/logind_sleep_only.py",
-                                    false,
+                      // logind may grant a session that is not active at its seat less.
+                      FlashHoldCase{"SleepAlone", kGranting, R"({"granted": ["sleep"]})", false,
                                     "logind holds off sleep during a flash, but not shutdown"},
-                      FlashHoldCase{"NoLogind", nullptr, false,
+                      FlashHoldCase{"ShutdownAlone", kGranting,
+                                    R"({"granted": ["shutdown", "idle"]})", false,
+                                    "logind holds off shutdown during a flash, but not sleep"},
+                      FlashHoldCase{"Neither", kGranting, R"({"granted": []})", false,
+                                    "logind does not hold off sleep or shutdown for this session"},
+                      FlashHoldCase{"NoLogind", nullptr, "{}", false,
                                     "logind does not hold off sleep or shutdown for this session"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -319,13 +319,20 @@ DiagnosisCheck DiagnoseFlashHold() {
         return {"sleep and shutdown", false,
                 "no system bus: nothing holds off sleep or shutdown during a flash",
                 "Keep the computer awake and switched on until a flash has ended."};
-    if (LogindGrants(bus.get(), "sleep:shutdown"))
+    // A flash takes what logind grants of each part.
+    const bool sleep = LogindGrants(bus.get(), "sleep");
+    const bool shutdown = LogindGrants(bus.get(), "shutdown");
+    if (sleep && shutdown)
         return {"sleep and shutdown", true, "logind holds off sleep and shutdown during a flash",
                 std::nullopt};
-    if (LogindGrants(bus.get(), "sleep"))
+    if (sleep)
         return {"sleep and shutdown", false,
                 "logind holds off sleep during a flash, but not shutdown",
                 "Do not restart or switch off the computer until a flash has ended."};
+    if (shutdown)
+        return {"sleep and shutdown", false,
+                "logind holds off shutdown during a flash, but not sleep",
+                "Keep the computer awake until a flash has ended."};
     return {"sleep and shutdown", false,
             "logind does not hold off sleep or shutdown for this session",
             "Keep the computer awake and switched on until a flash has ended."};
