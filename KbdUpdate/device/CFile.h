@@ -110,8 +110,10 @@ public:
     unsigned Read(std::span<std::uint8_t> buffer);
     // Writes all of bytes; a short write is an error (diskFull).
     void Write(std::span<const std::uint8_t> bytes);
-    // The same at a position from the start, in one call; the file position is left
-    // as it was.
+    // The same at a position from the start, each platform in its fastest way: where
+    // the file position is afterwards differs (Linux: where it was, one pwrite;
+    // Windows: after the bytes, a seek and a write). Callers that go on by position
+    // seek first.
     void WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset);
     std::uint64_t GetLength() const;
     CFileStatus GetStatus() const;

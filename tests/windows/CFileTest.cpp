@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 #include <windows.h>
 
@@ -71,7 +72,9 @@ TEST_F(WindowsFile, SharedReadersOpenSideBySide) {
     EXPECT_TRUE(second.Open(path, CFile::modeRead | CFile::shareDenyNone));
 }
 
-TEST_F(WindowsFile, UnbufferedMailboxTakesBlocksAtOffsetZeroAndLeavesThePosition) {
+// The block goes to offset 0 wherever the position was, and the position is left after
+// it, as a seek and a plain write leave it; the read seeks back by itself.
+TEST_F(WindowsFile, UnbufferedMailboxTakesBlocksAtOffsetZeroWhereverThePositionWas) {
     const std::string path = MakeFile(kMailboxFileName, std::string(4096, 'x'));
     ASSERT_TRUE(g_mailboxFile.Open(path, kMailboxOpenFlags));
     g_mailboxFile.Seek(1024, CFile::begin);
@@ -80,12 +83,39 @@ TEST_F(WindowsFile, UnbufferedMailboxTakesBlocksAtOffsetZeroAndLeavesThePosition
         g_command.bytes[i] = static_cast<std::uint8_t>(i * 3 + 1);
     const CommandBlock written = g_command;
     EXPECT_TRUE(MailboxWriteBlock(g_command));
-    EXPECT_EQ(g_mailboxFile.Seek(0, CFile::current), 1024u);
+    EXPECT_EQ(g_mailboxFile.Seek(0, CFile::current), kBlockSize);
 
     g_command.bytes.fill(0);
     EXPECT_TRUE(MailboxReadBlock(g_command));
     EXPECT_EQ(g_command.bytes, written.bytes);
     EXPECT_EQ(g_mailboxFile.GetLength(), 4096u);
+}
+
+TEST_F(WindowsFile, RefusedWriteGivesFalseAndLeavesTheFile) {
+    const std::string path = MakeFile(kMailboxFileName, std::string(4096, 'x'));
+    ASSERT_TRUE(g_mailboxFile.Open(path, CFile::modeRead | CFile::osNoBuffer));
+    g_command.bytes.fill('w');
+
+    EXPECT_FALSE(MailboxWriteBlock(g_command));
+    try {
+        g_mailboxFile.WriteAt(g_command.bytes, 0);
+        ADD_FAILURE() << "a write to a file opened for reading went through";
+    } catch (const CFileException& error) {
+        EXPECT_EQ(error.m_cause, CFileException::accessDenied) << error.what();
+    }
+    g_mailboxFile.Close();
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(4096, 'x'));
+}
+
+// A mailbox shorter than a block: what there is counts as a reply.
+TEST_F(WindowsFile, ShortMailboxReadsAsSuccess) {
+    ASSERT_TRUE(
+        g_mailboxFile.Open(MakeFile(kMailboxFileName, std::string(100, 'r')), kMailboxOpenFlags));
+    g_command.bytes.fill(0);
+    EXPECT_TRUE(MailboxReadBlock(g_command));
+    EXPECT_EQ(g_command.bytes[99], 'r');
+    EXPECT_EQ(g_command.bytes[100], 0);
 }
 
 TEST_F(WindowsFile, EmptyMailboxReadsAsFailure) {

@@ -222,19 +222,15 @@ void CFile::Write(std::span<const std::uint8_t> bytes) {
 }
 
 void CFile::WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset) {
-    const unsigned count = TransferSize(bytes.size());
-    // On a handle opened for synchronous transfers the position in OVERLAPPED is where
-    // the write goes, but the file position moves past it: it is put back afterwards.
-    const std::uint64_t position = Seek(0, current);
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    DWORD put = 0;
-    const bool succeeded = WriteFile(m_hFile, bytes.data(), count, &put, &at);
-    const DWORD writeError = GetLastError();
-    Seek(static_cast<std::int64_t>(position), begin);
-    SetLastError(writeError);
-    CheckWritten(succeeded, put, count);
+    // Positioned first, then one plain WriteFile: the mailbox takes every block this
+    // way, so this is the path a flash write spends its time in. A write with an
+    // OVERLAPPED offset does the same in one call, but costs several times as much
+    // under Wine (a 65,535-page flash took twice as long as a bare loop of
+    // SetFilePointer and WriteFile), and asking for the position and putting it back
+    // around it costs two more calls per block. So the position is left after the
+    // bytes, where the platform's own write leaves it.
+    Seek(static_cast<std::int64_t>(offset), begin);
+    Write(bytes);
 }
 
 void CFile::CheckWritten(bool succeeded, unsigned long put, unsigned count) const {
