@@ -14,6 +14,7 @@
 // VARARIVE.SYS of the keyboard drive that FindKeyboardDrive() finds, e.g. the
 // simulated keyboard brought up by scripts/sim-up. The image is kept in DIR.
 #include "BenchImage.h"
+#include "Median.h"
 #include "PlainFlashLoop.h"
 #include "core/FirmwareUpdate.h"
 #include "device/CFile.h"

@@ -1,15 +1,26 @@
 // SPDX-License-Identifier: MIT
-// The window's page loop against the bare one, on the same mailbox file: each page one
-// block written; the window's loop then moves the progress bar and processes the
-// pending messages (MainWindowReport, with the main window and the progress window up,
-// the progress window made, shown and destroyed within the time), the bare loop does
-// nothing more. By default the largest image, 65,535 pages, as the Linux window's
-// benchmark writes. Rounds are paired, and the median of the rounds' ratios is printed;
-// the goal is at most 1.05. Not a test: run it by hand under Wine with a display, in a
-// prefix made by wine-run (which lets Wine manage its windows: without a window manager,
-// hiding the progress window would wait two seconds for one):
-//   tests/win32/with-display cmake/wine-run PREFIX win32_page_loop_bench.exe [PAGES [ROUNDS]]
+// Flash write speed of the window: its firmware update of the largest image, 65,535
+// pages, reporting to the main window (the progress window made, moved and destroyed,
+// pending messages processed between pages), against the bare Win32 loop
+// (bench/windows/PlainWin32FlashLoop.h: CreateFileW, then SetFilePointer and WriteFile
+// for each block, no code of this program's), on the same keyboard, round after
+// round. Both are timed from the erase to the last page. Which one goes first
+// alternates; the median of the rounds' ratios is printed, with the smallest and
+// largest; the goal is at most 1.05.
+//
+// Not a test: run it by hand under Wine with a display, against the simulated keyboard
+// in its file-level mode on a drive letter (scripts/bench-flash-wine does all of it),
+// in a prefix made by wine-run (which lets Wine manage its windows: without a window
+// manager, hiding the progress window would wait two seconds for one):
+//   tests/win32/with-display cmake/wine-run PREFIX win32_page_loop_bench.exe [ROUNDS]
+#include "BenchImage.h"
+#include "Median.h"
+#include "PlainWin32FlashLoop.h"
+#include "core/Connection.h"
+#include "core/FirmwareUpdate.h"
+#include "device/DriveDiscovery.h"
 #include "device/Mailbox.h"
+#include "protocol/FlashImage.h"
 #include "win32/KestaKeyboardUpdateDlg.h"
 #include "win32/MainWindowReport.h"
 
@@ -18,83 +29,90 @@
 #include <commctrl.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr char kMailboxDir[] = "C:\\";
-constexpr char kMailboxPath[] = "C:\\VARARIVE.SYS";
-
 using Clock = std::chrono::steady_clock;
 
-double WritePages(std::uint32_t pages, OperationReport* report) {
-    Page data{};
-    const auto start = Clock::now();
-    if (report)
-        report->PagesStarted(pages);
-    for (std::uint32_t page = 0; page < pages; ++page) {
-        data[0] = static_cast<std::uint8_t>(page);
-        BuildWritePage(g_command, static_cast<std::uint16_t>(page), data);
-        if (!MailboxWriteBlock(g_command)) {
-            std::fprintf(stderr, "win32_page_loop_bench: page %u was not written\n", page);
-            std::exit(1);
-        }
-        if (report)
-            report->PageWritten({static_cast<int>((page + 1) * 100ull / pages), page + 1, pages});
-    }
-    if (report)
-        report->PagesEnded();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+// The main window's report, timing the update from the erase to the last page.
+class TimedReport : public MainWindowReport {
+public:
+    using MainWindowReport::MainWindowReport;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    void Log(const std::string& message) override {
+        if (message == "Flash erase started.")
+            m_start = Clock::now();
+        MainWindowReport::Log(message);
+    }
+    void PagesEnded() override {
+        m_end = Clock::now();
+        MainWindowReport::PagesEnded();
+    }
+    double Seconds() const { return std::chrono::duration<double>(m_end - m_start).count(); }
+
+private:
+    Clock::time_point m_start, m_end;
+};
+
+// Connects as the Connect button does, writes the image as the firmware Change button
+// does once the file is read, and disconnects: the mailbox is the bare loop's in turn.
+double WindowSeconds(CKestaKeyboardUpdateDlg& window, const FlashImage& image) {
+    TimedReport report(window);
+    if (Connect(report).result != ConnectOutcome::connected)
+        throw std::runtime_error("the window could not connect to the keyboard");
+    const FirmwareOutcome outcome = WriteFirmware(ImageLoad{image, {}}, report);
+    Disconnect(report);
+    if (outcome.result != FirmwareOutcome::done)
+        throw std::runtime_error("the window's update failed: " + outcome.message);
+    return report.Seconds();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::uint32_t pages = argc > 1 ? static_cast<std::uint32_t>(std::atoi(argv[1])) : 65535;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
+    try {
+        const std::string root = FindKeyboardDrive();
+        if (root.empty())
+            throw std::runtime_error("no keyboard drive (see scripts/bench-flash-wine)");
+        const std::wstring mailboxPath = std::filesystem::path(root + kMailboxFileName).wstring();
+        const FlashImage image(BenchImage());
 
-    std::ofstream(kMailboxPath, std::ios::binary) << std::string(4096, '\0');
-    DWORD serial = 0;
-    GetVolumeInformationA(kMailboxDir, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0);
-    if (!OpenMailbox({kMailboxDir, "VUZODEVODOZ", {}, serial})) {
-        std::fprintf(stderr, "win32_page_loop_bench: %s cannot be opened\n", kMailboxPath);
+        CKestaKeyboardUpdateDlg window;
+        window.Create(nullptr);
+        ShowWindow(window.m_hWnd, SW_SHOW);
+
+        std::printf("Flash write of a %u-page image to %sVARARIVE.SYS, erase to last page\n",
+                    image.PageCount(), root.c_str());
+        std::printf("%-6s %12s %18s %8s\n", "round", "window [s]", "bare Win32 [s]", "ratio");
+        std::vector<double> ratios;
+        for (int round = 1; round <= rounds; ++round) {
+            // Alternate which goes first, so neither always finds the keyboard warmed up.
+            double windowed = 0, bare = 0;
+            if (round % 2) {
+                windowed = WindowSeconds(window, image);
+                bare = PlainWin32FlashLoopSeconds(mailboxPath, image);
+            } else {
+                bare = PlainWin32FlashLoopSeconds(mailboxPath, image);
+                windowed = WindowSeconds(window, image);
+            }
+            ratios.push_back(windowed / bare);
+            std::printf("%-6d %12.3f %18.3f %8.3f\n", round, windowed, bare, ratios.back());
+            std::fflush(stdout);
+        }
+        std::printf("paired median of %d rounds: %.3f (from %.3f to %.3f; goal: at most 1.05)\n",
+                    rounds, Median(ratios), *std::ranges::min_element(ratios),
+                    *std::ranges::max_element(ratios));
+        window.DestroyWindow();
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "win32_page_loop_bench: %s\n", error.what());
         return 1;
     }
-
-    CKestaKeyboardUpdateDlg window;
-    window.Create(nullptr);
-    ShowWindow(window.m_hWnd, SW_SHOW);
-    MainWindowReport report(window);
-
-    std::vector<double> ratios;
-    std::printf("round  bare s  window s  ratio\n");
-    for (int round = 0; round < rounds; ++round) {
-        // Which loop goes first alternates, so that neither always meets a warmer file.
-        double bare = 0;
-        double windowed = 0;
-        if (round % 2 == 0) {
-            bare = WritePages(pages, nullptr);
-            windowed = WritePages(pages, &report);
-        } else {
-            windowed = WritePages(pages, &report);
-            bare = WritePages(pages, nullptr);
-        }
-        ratios.push_back(windowed / bare);
-        std::printf("%5d  %6.3f  %8.3f  %5.3f\n", round + 1, bare, windowed, ratios.back());
-    }
-    std::printf("median ratio of %d rounds of %u pages: %.3f (goal: at most 1.05)\n", rounds, pages,
-                Median(ratios));
-    window.DestroyWindow();
-    g_mailboxFile.Close();
-    std::remove(kMailboxPath);
-    return 0;
 }
