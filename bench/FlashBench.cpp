@@ -16,6 +16,7 @@
 #include "BenchImage.h"
 #include "Median.h"
 #include "PlainFlashLoop.h"
+#include "TimedReport.h"
 #include "core/FirmwareUpdate.h"
 #include "device/CFile.h"
 #include "device/DriveDiscovery.h"
@@ -28,7 +29,6 @@
 #include <QGuiApplication>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -39,8 +39,6 @@
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Options {
     bool keyboard = false;
@@ -77,28 +75,10 @@ std::string MailboxPath(const Options& options) {
     return root + kMailboxFileName;
 }
 
-// The main window's report, timing the update from the erase to the last page.
-class TimedReport : public MainWindowReport {
-public:
-    using MainWindowReport::MainWindowReport;
-
-    void Log(const std::string& message) override {
-        if (message == "Flash erase started.")
-            m_start = Clock::now();
-        MainWindowReport::Log(message);
-    }
-    void PagesEnded() override {
-        m_end = Clock::now();
-        MainWindowReport::PagesEnded();
-    }
-    double Seconds() const { return std::chrono::duration<double>(m_end - m_start).count(); }
-
-private:
-    Clock::time_point m_start, m_end;
-};
+using TimedMainWindowReport = TimedReport<MainWindowReport>;
 
 double WriteFirmwareSeconds(CKestaKeyboardUpdateDlg& dlg, const std::string& imagePath) {
-    TimedReport report(dlg);
+    TimedMainWindowReport report(dlg);
     UpdateFirmwareFromFile(imagePath, report);
     return report.Seconds();
 }

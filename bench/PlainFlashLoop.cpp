@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "PlainFlashLoop.h"
 
-#include "protocol/CommandBlock.h"
+#include "UpdateBlocks.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -28,15 +27,5 @@ double PlainFlashLoopSeconds(const std::string& mailboxPath, const FlashImage& i
             throw std::runtime_error("plain write failed: " + std::string(std::strerror(errno)));
     };
 
-    BuildWriteEnable(*block);
-    put();
-    const auto start = std::chrono::steady_clock::now();
-    BuildEraseFlash(*block, image.PageCount());
-    put();
-    for (std::uint32_t index = 0; index < image.PageCount(); ++index) {
-        const std::uint16_t page = image.PageSentAt(index);
-        BuildWritePage(*block, page, image.PageData(page));
-        put();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return SendUpdateBlocks(*block, image, put);
 }

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PlainWin32FlashLoop.h"
 
-#include "protocol/CommandBlock.h"
+#include "UpdateBlocks.h"
 
-#include <chrono>
 #include <malloc.h>
 #include <memory>
 #include <stdexcept>
@@ -39,15 +38,5 @@ double PlainWin32FlashLoopSeconds(const std::wstring& mailboxPath, const FlashIm
             Fail("WriteFile");
     };
 
-    BuildWriteEnable(*block);
-    put();
-    const auto start = std::chrono::steady_clock::now();
-    BuildEraseFlash(*block, image.PageCount());
-    put();
-    for (std::uint32_t index = 0; index < image.PageCount(); ++index) {
-        const std::uint16_t page = image.PageSentAt(index);
-        BuildWritePage(*block, page, image.PageData(page));
-        put();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return SendUpdateBlocks(*block, image, put);
 }

@@ -4,7 +4,8 @@
 // pending messages processed between pages), against the bare Win32 loop
 // (bench/windows/PlainWin32FlashLoop.h: CreateFileW, then SetFilePointer and WriteFile
 // for each block, no code of this program's), on the same keyboard, round after
-// round. Both are timed from the erase to the last page. Which one goes first
+// round. Both are timed from the erase to the last page; the window's pages alone, from
+// the first to the last, are shown beside. Which one goes first
 // alternates; the median of the rounds' ratios is printed, with the smallest and
 // largest; the goal is at most 1.05.
 //
@@ -16,6 +17,7 @@
 #include "BenchImage.h"
 #include "Median.h"
 #include "PlainWin32FlashLoop.h"
+#include "TimedReport.h"
 #include "core/Connection.h"
 #include "core/FirmwareUpdate.h"
 #include "device/DriveDiscovery.h"
@@ -25,7 +27,6 @@
 #include "win32/MainWindowReport.h"
 
 #include <algorithm>
-#include <chrono>
 #include <commctrl.h>
 #include <cstdio>
 #include <cstdlib>
@@ -36,39 +37,24 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TimedMainWindowReport = TimedReport<MainWindowReport>;
 
-// The main window's report, timing the update from the erase to the last page.
-class TimedReport : public MainWindowReport {
-public:
-    using MainWindowReport::MainWindowReport;
-
-    void Log(const std::string& message) override {
-        if (message == "Flash erase started.")
-            m_start = Clock::now();
-        MainWindowReport::Log(message);
-    }
-    void PagesEnded() override {
-        m_end = Clock::now();
-        MainWindowReport::PagesEnded();
-    }
-    double Seconds() const { return std::chrono::duration<double>(m_end - m_start).count(); }
-
-private:
-    Clock::time_point m_start, m_end;
+struct WindowTimes {
+    double seconds;      // erase to last page
+    double pagesSeconds; // first page to last
 };
 
 // Connects as the Connect button does, writes the image as the firmware Change button
 // does once the file is read, and disconnects: the mailbox is the bare loop's in turn.
-double WindowSeconds(CKestaKeyboardUpdateDlg& window, const FlashImage& image) {
-    TimedReport report(window);
+WindowTimes WindowSeconds(CKestaKeyboardUpdateDlg& window, const FlashImage& image) {
+    TimedMainWindowReport report(window);
     if (Connect(report).result != ConnectOutcome::connected)
         throw std::runtime_error("the window could not connect to the keyboard");
     const FirmwareOutcome outcome = WriteFirmware(ImageLoad{image, {}}, report);
     Disconnect(report);
     if (outcome.result != FirmwareOutcome::done)
         throw std::runtime_error("the window's update failed: " + outcome.message);
-    return report.Seconds();
+    return {report.Seconds(), report.PagesSeconds()};
 }
 
 } // namespace
@@ -90,11 +76,13 @@ int main(int argc, char** argv) {
 
         std::printf("Flash write of a %u-page image to %sVARARIVE.SYS, erase to last page\n",
                     image.PageCount(), root.c_str());
-        std::printf("%-6s %12s %18s %8s\n", "round", "window [s]", "bare Win32 [s]", "ratio");
+        std::printf("%-6s %12s %18s %8s %12s\n", "round", "window [s]", "bare Win32 [s]", "ratio",
+                    "pages [s]");
         std::vector<double> ratios;
         for (int round = 1; round <= rounds; ++round) {
             // Alternate which goes first, so neither always finds the keyboard warmed up.
-            double windowed = 0, bare = 0;
+            WindowTimes windowed{};
+            double bare = 0;
             if (round % 2) {
                 windowed = WindowSeconds(window, image);
                 bare = PlainWin32FlashLoopSeconds(mailboxPath, image);
@@ -102,8 +90,9 @@ int main(int argc, char** argv) {
                 bare = PlainWin32FlashLoopSeconds(mailboxPath, image);
                 windowed = WindowSeconds(window, image);
             }
-            ratios.push_back(windowed / bare);
-            std::printf("%-6d %12.3f %18.3f %8.3f\n", round, windowed, bare, ratios.back());
+            ratios.push_back(windowed.seconds / bare);
+            std::printf("%-6d %12.3f %18.3f %8.3f %12.3f\n", round, windowed.seconds, bare,
+                        ratios.back(), windowed.pagesSeconds);
             std::fflush(stdout);
         }
         std::printf("paired median of %d rounds: %.3f (from %.3f to %.3f; goal: at most 1.05)\n",
