@@ -7,6 +7,7 @@
 #include "ExpectedBlocks.h"
 #include "ScratchMount.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,10 +101,17 @@ TEST(CliOwnerRaceE2E, AMailboxPlantedBeforeTheOpenGetsNothing) {
                               " --clear-groups sh -c 'head -c 4096 /dev/zero >" + planted.string() +
                               "'";
 
-    const ToolRun run =
-        RunTool({"info", "--drive", shared.Dir().string()},
-                {"gdb", "-nx", "-batch", "-ex", "set debuginfod enabled off", "-ex",
-                 "break CFile::Open", "-ex", "run", "-ex", plant, "-ex", "continue", "--args"});
+    // LeakSanitizer cannot run under a debugger and would end a sanitized tool with its
+    // own failure at exit; the tool's other checks stay on.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck =
+        "set environment ASAN_OPTIONS=" + std::string(sanitizerOptions ? sanitizerOptions : "") +
+        ":detect_leaks=0";
+
+    const ToolRun run = RunTool({"info", "--drive", shared.Dir().string()},
+                                {"gdb", "-nx", "-batch", "-ex", "set debuginfod enabled off", "-ex",
+                                 noLeakCheck, "-ex", "break CFile::Open", "-ex", "run", "-ex",
+                                 plant, "-ex", "continue", "--args"});
 
     ASSERT_TRUE(std::filesystem::exists(planted)) << run.out << run.err;
     std::ifstream file(planted, std::ios::binary);
