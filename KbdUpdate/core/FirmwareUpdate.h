@@ -47,6 +47,10 @@ struct FirmwareOutcome {
     std::optional<std::uint16_t> failedPage;
     // The refresh that closes the writing step, once it was reached.
     std::optional<DeviceInfoRead> refresh;
+
+    // The erase went out and not every page followed: the keyboard has no working
+    // firmware until the image is written again.
+    bool LeftErased() const { return result == eraseFailed || result == pageFailed; }
 };
 
 // The path of the image the user chose, or nothing when the choice was cancelled.

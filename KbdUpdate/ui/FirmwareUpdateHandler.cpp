@@ -29,13 +29,6 @@ std::optional<std::string> AskForImagePath(QWidget& owner) {
     return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }
 
-// The erase went out and not every page followed: the keyboard has no working
-// firmware until the image is written again.
-bool LeftErased(const FirmwareOutcome& outcome) {
-    return outcome.result == FirmwareOutcome::eraseFailed ||
-           outcome.result == FirmwareOutcome::pageFailed;
-}
-
 } // namespace
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
@@ -59,7 +52,7 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
         bool keyboardWorks = false;
     } requestsWait(*this);
     requestsWait.keyboardWorks =
-        !LeftErased(ChangeFirmware([this] { return AskForImagePath(*this); }, m_report));
+        !ChangeFirmware([this] { return AskForImagePath(*this); }, m_report).LeftErased();
 }
 
 void CKestaKeyboardUpdateDlg::done(int result) {

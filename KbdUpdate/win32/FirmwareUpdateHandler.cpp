@@ -42,13 +42,6 @@ std::optional<std::string> AskForImagePath(HWND owner) {
     return Utf8FromWide(path);
 }
 
-// The erase went out and not every page followed: the keyboard has no working
-// firmware until the image is written again.
-bool LeftErased(const FirmwareOutcome& outcome) {
-    return outcome.result == FirmwareOutcome::eraseFailed ||
-           outcome.result == FirmwareOutcome::pageFailed;
-}
-
 } // namespace
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
@@ -76,7 +69,7 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
         bool keyboardWorks = false;
     } requestsWait(*this);
     requestsWait.keyboardWorks =
-        !LeftErased(ChangeFirmware([this] { return AskForImagePath(m_hWnd); }, m_report));
+        !ChangeFirmware([this] { return AskForImagePath(m_hWnd); }, m_report).LeftErased();
 }
 
 void CKestaKeyboardUpdateDlg::Done(INT_PTR result) {
