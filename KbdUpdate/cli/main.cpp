@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // kesta-keyboard: the keyboard's operations from a terminal or a script. It never
 // prompts; every failure is an exit status and a message (see ToolError.h).
+#include "cli/Arguments.h"
 #include "cli/CommandLine.h"
 #include "cli/InterruptHold.h"
 #include "cli/Output.h"
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,7 +23,13 @@ int RunAndPrint(int argc, char* argv[]) {
     try {
         // Before anything is written: a closed pipe must not end a firmware writing.
         IgnoreBrokenPipes();
-        const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+        std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+        std::vector<char*> pointers;
+        for (std::string& argument : arguments)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        const ParsedCommandLine parsed =
+            ParseCommandLine(static_cast<int>(arguments.size()), pointers.data());
         if (!parsed.invocation) {
             std::fputs(parsed.text.c_str(), stdout);
             return 0;
