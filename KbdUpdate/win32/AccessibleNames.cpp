@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "win32/AccessibleNames.h"
 
-#include "win32/AnsiText.h"
+#include "device/windows/WideText.h"
 #include "win32/NamedAccessible.h"
 
 #include <commctrl.h>
@@ -65,7 +65,7 @@ void NameControlsForScreenReaders(HWND dialog, const DialogTemplate& dialogTempl
         }
         if (source.accessibleName)
             names.insert_or_assign(control,
-                                   NameSource{nullptr, WideFromAnsi(source.accessibleName)});
+                                   NameSource{nullptr, WideFromUtf8(source.accessibleName)});
         control = GetWindow(control, GW_HWNDNEXT);
     }
     for (auto& [named, source] : names) {

@@ -3,7 +3,7 @@
 #include "win32/KestaKeyboardUpdateDlg.h"
 
 #include "core/LogStamp.h"
-#include "win32/AnsiText.h"
+#include "device/windows/WideText.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void CKestaKeyboardUpdateDlg::AddLog(const std::string& message) {
     if (length != 0)
         InsertAtCaret(log, L"\r\n");
     InsertAtCaret(log,
-                  WideFromAnsi(FormatLogStamp(m_logClock ? m_logClock() : std::time(nullptr))));
-    InsertAtCaret(log, WideFromAnsi(message));
+                  WideFromUtf8(FormatLogStamp(m_logClock ? m_logClock() : std::time(nullptr))));
+    InsertAtCaret(log, WideFromUtf8(message));
     SendMessageW(log, EM_SCROLLCARET, 0, 0);
 }

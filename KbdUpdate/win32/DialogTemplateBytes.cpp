@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "win32/DialogTemplateBytes.h"
 
-#include "win32/AnsiText.h"
+#include "device/windows/WideText.h"
 #include "win32/Win32.h"
 
 #include <commctrl.h>
@@ -131,7 +131,7 @@ void WriteControl(TemplateWriter& out, const ControlTemplate& control) {
     if (control.kind == ControlKind::IconPicture)
         out.Ordinal(IDR_MAINFRAME);
     else
-        out.String(WideFromAnsi(control.text));
+        out.String(WideFromUtf8(control.text));
     out.Word(0); // no creation data
 }
 
@@ -148,7 +148,7 @@ std::vector<std::byte> DialogTemplateBytes(const DialogTemplate& dialogTemplate)
     WriteRectangle(out, 0, 0, dialogTemplate.width, dialogTemplate.height);
     out.Word(0); // no menu
     out.Word(0); // the dialog class
-    out.String(WideFromAnsi(dialogTemplate.caption));
+    out.String(WideFromUtf8(dialogTemplate.caption));
     out.Word(kFontPoints);
     out.Word(FW_NORMAL);
     out.Byte(FALSE); // not italic

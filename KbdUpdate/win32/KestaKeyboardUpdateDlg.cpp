@@ -3,9 +3,9 @@
 
 #include "core/Changes.h"
 #include "core/Connection.h"
+#include "device/windows/WideText.h"
 #include "res/StringTable.h"
 #include "win32/AboutDlg.h"
-#include "win32/AnsiText.h"
 #include "win32/AppIcon.h"
 #include "win32/InputBox.h"
 
@@ -45,7 +45,7 @@ BOOL CKestaKeyboardUpdateDlg::OnInitDialog() {
         const std::string aboutText = LoadResourceString(IDS_ABOUTBOX);
         if (!aboutText.empty()) {
             AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
-            AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, WideFromAnsi(aboutText).c_str());
+            AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, WideFromUtf8(aboutText).c_str());
         }
     }
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));

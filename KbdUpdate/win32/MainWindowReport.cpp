@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "win32/MainWindowReport.h"
 
+#include "device/windows/WideText.h"
 #include "res/InfoFieldControls.h"
-#include "win32/AnsiText.h"
 #include "win32/KestaKeyboardUpdateDlg.h"
 #include "win32/MessageBox.h"
 #include "win32/MessagePump.h"
@@ -71,7 +71,7 @@ void MainWindowReport::Box(BoxKind kind, const std::string& caption, const std::
 }
 
 void MainWindowReport::ShowField(InfoField field, const std::string& text) {
-    if (!SetDlgItemTextW(m_window.m_hWnd, ControlOfField(field), WideFromAnsi(text).c_str()))
+    if (!SetDlgItemTextW(m_window.m_hWnd, ControlOfField(field), WideFromUtf8(text).c_str()))
         throw std::logic_error("the main window has no information field " +
                                std::to_string(ControlOfField(field)));
 }

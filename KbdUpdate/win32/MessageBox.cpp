@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "win32/MessageBox.h"
 
-#include "win32/AnsiText.h"
+#include "device/windows/WideText.h"
 
 #include <string_view>
 
@@ -19,9 +19,9 @@ std::string ApplicationName() {
     std::wstring_view name = path;
     name.remove_prefix(name.find_last_of(L"\\/") + 1);
     name = name.substr(0, name.rfind(L'.'));
-    return AnsiFromWide(name);
+    return Utf8FromWide(name);
 }
 
 void ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT icon) {
-    MessageBoxW(owner, WideFromAnsi(text).c_str(), WideFromAnsi(caption).c_str(), MB_OK | icon);
+    MessageBoxW(owner, WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(), MB_OK | icon);
 }

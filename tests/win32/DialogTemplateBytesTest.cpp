@@ -5,7 +5,7 @@
 #include "win32/DialogTemplateBytes.h"
 
 #include "WindowScript.h"
-#include "win32/AnsiText.h"
+#include "device/windows/WideText.h"
 #include "win32/ChildWindow.h"
 #include "win32/Win32.h"
 
@@ -79,7 +79,7 @@ TEST(DialogTemplateBytes, EveryControlStandsWhereItsTemplatePutsIt) {
             EXPECT_EQ(static_cast<std::uint16_t>(GetDlgCtrlID(children[i])),
                       static_cast<std::uint16_t>(control.id));
             if (control.kind != ControlKind::IconPicture) {
-                EXPECT_EQ(WindowText(children[i]), WideFromAnsi(control.text));
+                EXPECT_EQ(WindowText(children[i]), WideFromUtf8(control.text));
             }
             const RECT expected =
                 dialog.Pixels(control.x, control.y, control.width, control.height);
@@ -97,7 +97,7 @@ TEST(DialogTemplateBytes, EveryControlStandsWhereItsTemplatePutsIt) {
         const RECT size = dialog.Pixels(0, 0, dialogTemplate->width, dialogTemplate->height);
         EXPECT_EQ(client.right, size.right);
         EXPECT_EQ(client.bottom, size.bottom);
-        EXPECT_EQ(WindowText(dialog.Handle()), WideFromAnsi(dialogTemplate->caption));
+        EXPECT_EQ(WindowText(dialog.Handle()), WideFromUtf8(dialogTemplate->caption));
         EXPECT_FALSE(IsWindowVisible(dialog.Handle())) << "visible only once shown";
     }
 }

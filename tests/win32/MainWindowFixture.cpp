@@ -3,7 +3,7 @@
 
 #include "device/DriveDiscovery.h"
 #include "device/Mailbox.h"
-#include "win32/AnsiText.h"
+#include "device/windows/WideText.h"
 #include "win32/ChildWindow.h"
 
 #include <commctrl.h>
@@ -59,7 +59,7 @@ bool MainWindowTest::Idle() const {
 }
 
 std::vector<std::string> MainWindowTest::LogMessages() const {
-    const std::string text = AnsiFromWide(Text(IDC_LOG));
+    const std::string text = Utf8FromWide(Text(IDC_LOG));
     std::vector<std::string> messages;
     std::size_t start = 0;
     while (start < text.size()) {

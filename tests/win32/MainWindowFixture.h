@@ -25,7 +25,7 @@ protected:
     // The window is shown, enabled and no box of it is open.
     bool Idle() const;
     bool Connected() const { return Idle() && Text(IDC_CONNECT) == L"Disconnect"; }
-    // The log's messages without their time stamps, 8-bit text.
+    // The log's messages without their time stamps, in UTF-8.
     std::vector<std::string> LogMessages() const;
 
     // Runs the window with the script; returns what DoModal returned.

@@ -8,10 +8,12 @@
 #include "MainWindowFixture.h"
 #include "UpdateBlocks.h"
 #include "core/DeviceInfo.h"
+#include "device/CFile.h"
+#include "device/windows/WideText.h"
 #include "res/StringTable.h"
-#include "win32/AnsiText.h"
 #include "win32/ChildWindow.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <commdlg.h>
 #include <filesystem>
@@ -42,6 +44,15 @@ protected:
             [this] { user::Click(Item(IDC_CONNECT)); });
         script.Then(
             "connected", [this] { return Connected(); }, [] {});
+    }
+    // Connect, whose handler ends in a box: the box is read and answered.
+    void ThenConnectIntoABox(BoxSeen& seen) {
+        script.Then(
+            "the window is idle", [this] { return Idle(); },
+            [this] { user::Click(Item(IDC_CONNECT)); });
+        script.Then(
+            "the box", [this] { return user::FindActiveOwnedDialog(Main()); },
+            [this, &seen] { seen = AnswerMessageBox(user::FindActiveOwnedDialog(Main())); });
     }
     // Escape where the focus is ends the window.
     void ThenClose() {
@@ -97,10 +108,8 @@ class AddressChange : public WindowTest, public testing::WithParamInterface<Addr
 
 } // namespace
 
-TEST_P(AddressChange, SendsWhatWasTypedInTheAnsiCodePagesBytes) {
+TEST_P(AddressChange, SendsWhatWasTypedInUtf8Bytes) {
     const AddressCase& c = GetParam();
-    // The expected bytes below are Windows-1252's, the code page of an English system.
-    ASSERT_EQ(GetACP(), 1252u);
     ThenConnect();
     std::wstring prompt;
     std::wstring initialValue;
@@ -139,7 +148,7 @@ TEST_P(AddressChange, SendsWhatWasTypedInTheAnsiCodePagesBytes) {
     ASSERT_FALSE(LogMessages().empty());
     EXPECT_EQ(LogMessages().back(), c.lastLine);
     if (c.refusal.empty()) {
-        EXPECT_EQ(Text(IDC_ADDRESS), WideFromAnsi(std::string(c.address.begin(), c.address.end())));
+        EXPECT_EQ(Text(IDC_ADDRESS), WideFromUtf8(std::string(c.address.begin(), c.address.end())));
     } else {
         EXPECT_EQ(refusal.text, c.refusal);
         EXPECT_FALSE(refusal.icon);
@@ -154,13 +163,18 @@ INSTANTIATE_TEST_SUITE_P(Entries, AddressChange,
                                                      {'Q', 'X', '1', '2', '3'},
                                                      "Address succesfully changed to QX123!",
                                                      L""},
-                                         // One byte for the accented letter: five bytes, accepted.
-                                         AddressCase{"Accented",
-                                                     L"AB\u00e9CD",
-                                                     {'A', 'B', 0xE9, 'C', 'D'},
-                                                     "Address succesfully changed to AB\xe9"
-                                                     "CD!",
+                                         // Two bytes for the accented letter, as on Linux.
+                                         AddressCase{"FourCharactersFiveBytes",
+                                                     L"AB\u00e9C",
+                                                     {'A', 'B', 0xC3, 0xA9, 'C'},
+                                                     "Address succesfully changed to AB\xc3\xa9"
+                                                     "C!",
                                                      L""},
+                                         AddressCase{"FiveCharactersSixBytes",
+                                                     L"AB\u00e9CD",
+                                                     {'K', 'B', '0', '0', '1'},
+                                                     "Connected.",
+                                                     L"Required address length: 5 characters!"},
                                          AddressCase{"TooShort",
                                                      L"AB\u00e9",
                                                      {'K', 'B', '0', '0', '1'},
@@ -227,7 +241,9 @@ protected:
     ~FlashTest() override { std::filesystem::remove(m_imagePath); }
 
     // Connect, Change beside the firmware version, the image chosen in the file dialog.
-    void ThenFlash() {
+    void ThenFlash() { ThenChooseInTheFileDialog(m_imagePath.wstring()); }
+    // Connect, Change beside the firmware version, the path typed into the file dialog.
+    void ThenChooseInTheFileDialog(const std::wstring& typed) {
         ThenConnect();
         script.Then(
             "connected", [this] { return Connected(); },
@@ -238,9 +254,9 @@ protected:
         // The dialog is ready when its file name field has the focus.
         script.Then(
             "the file dialog", [this] { return FileNameField(); },
-            [this] {
+            [this, typed] {
                 HWND dialog = user::FindOwnedDialog(Main(), L"Open");
-                user::Type(FileNameField(), m_imagePath.wstring());
+                user::Type(FileNameField(), typed);
                 user::Click(GetDlgItem(dialog, IDOK));
             });
     }
@@ -303,6 +319,56 @@ TEST_F(FlashTest, WritesThePagesUnderTheProgressWindowAndShowsTheNewVersion) {
                             "Flash erase finished successfully.", "Writing flash memory started.",
                             "Writing flash memory finished successfully."));
 }
+
+namespace {
+
+// A folder the test makes and the name of a file that is not in it, both in one script.
+struct MissingImageCase {
+    const char* name;
+    std::wstring folder;
+    std::wstring file;
+};
+
+void PrintTo(const MissingImageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MissingImage : public FlashTest, public testing::WithParamInterface<MissingImageCase> {
+protected:
+    MissingImage() { std::filesystem::create_directory(m_folder); }
+    ~MissingImage() override { std::filesystem::remove(m_folder); }
+
+    const std::filesystem::path m_folder = L"C:\\" + GetParam().folder;
+};
+
+} // namespace
+
+// The path goes from the file dialog to the file layer and back into the log: the log
+// names it as it was typed, in a script that no single code page holds together with
+// the others.
+TEST_P(MissingImage, TheLogNamesThePathAsTyped) {
+    // A conversion with the ANSI code page would show here: it is not UTF-8.
+    ASSERT_NE(GetACP(), static_cast<UINT>(CP_UTF8));
+    const std::filesystem::path typed = m_folder / GetParam().file;
+    ThenChooseInTheFileDialog(typed.wstring());
+    script.Then(
+        "the update has ended", [this] { return UpdateEnded(); },
+        [] { user::PressKey(VK_ESCAPE); });
+
+    RunWindow();
+
+    ASSERT_FALSE(LogMessages().empty());
+    EXPECT_EQ(LogMessages().back(),
+              "ERROR! File open failed (" + Utf8FromWide(typed.wstring()) + ")!");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, MissingImage,
+    testing::Values(MissingImageCase{"Latin", L"J\u00fcrgen", L"fw.bin"},
+                    MissingImageCase{"Cyrillic",
+                                     L"\u043f\u0440\u043e\u0448\u0438\u0432\u043a\u0430",
+                                     L"\u043f\u0440\u043e\u0448\u0438\u0432\u043a\u0430.bin"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FlashTest, TheProgressWindowStandsAtTheMainWindowsMiddle) {
     RECT main{};
@@ -525,21 +591,55 @@ TEST_F(WindowTest, TheSystemMenuEndsWithASeparatorAndTheAboutItem) {
 // window goes on.
 TEST_F(WindowTest, AnErrorThatLeavesAHandlerIsShownAndTheWindowGoesOn) {
     keyboard.throwingReads = {CMD_GET_ADDRESS};
-    script.Then(
-        "the window is idle", [this] { return Idle(); },
-        [this] { user::Click(Item(IDC_CONNECT)); });
     BoxSeen fault;
-    script.Then(
-        "the error box", [this] { return user::FindActiveOwnedDialog(Main()); },
-        [&] { fault = AnswerMessageBox(user::FindActiveOwnedDialog(Main())); });
+    ThenConnectIntoABox(fault);
     ThenClose();
 
     EXPECT_EQ(RunWindow(), IDCANCEL);
 
     EXPECT_TRUE(fault.icon);
-    EXPECT_THAT(AnsiFromWide(fault.text), testing::HasSubstr("A device error occurred"));
+    EXPECT_THAT(Utf8FromWide(fault.text), testing::HasSubstr("A device error occurred"));
     EXPECT_EQ(Text(IDC_CONNECT), L"Disconnect") << "connected, as the read failed after the open";
     EXPECT_TRUE(LogMessages().empty()) << "no \"Connected.\"";
+}
+
+namespace {
+
+// The system's own text for an error code in a language, without its full stop.
+std::wstring SystemText(DWORD error, LANGID language) {
+    wchar_t text[512] = {};
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, language, text, 512, nullptr);
+    std::wstring message(text, length);
+    return message.substr(0, message.find_last_not_of(L".\r\n ") + 1);
+}
+
+// The window on a Russian system (win32_window_tests_russian runs these).
+class RussianSystem : public WindowTest {};
+
+} // namespace
+
+// A device error (a drive that is not ready, as an unplugged one can be) in the
+// system's own words, Cyrillic, beside the Latin letters of the rest of the box: both
+// reach the box as they were.
+TEST_F(RussianSystem, TheErrorBoxShowsTheSystemsTextInItsOwnLetters) {
+    const std::wstring systemText =
+        SystemText(ERROR_NOT_READY, MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
+    ASSERT_TRUE(std::any_of(systemText.begin(), systemText.end(), [](wchar_t c) {
+        return c >= L'\u0400' && c <= L'\u04ff';
+    })) << "the system has no Russian text for ERROR_NOT_READY";
+    keyboard.alterReply = [](std::size_t, std::uint16_t code, CommandBlock&) {
+        if (code == CMD_GET_ADDRESS)
+            throw CFileException(CFileException::hardIO, ERROR_NOT_READY, "C:\\VARARIVE.SYS");
+    };
+    BoxSeen fault;
+    ThenConnectIntoABox(fault);
+    ThenClose();
+
+    RunWindow();
+
+    EXPECT_TRUE(fault.icon);
+    EXPECT_THAT(fault.text, testing::HasSubstr(systemText));
 }
 
 // No button is the default: Enter on a focused button presses it, Enter in the log is

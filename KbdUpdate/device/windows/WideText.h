@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Windows: the program's text is UTF-8 everywhere; the system's wide (UTF-16) calls
-// get and give theirs through these two conversions, inside the platform files only.
+// Windows: the program's 8-bit text is UTF-8 everywhere, as on Linux: paths, log lines,
+// box texts, field texts and typed entries. The system's wide (UTF-16) calls get and give
+// theirs through these two conversions, the only ones on Windows: in the platform files,
+// the command-line tool's arguments and the Win32 window.
 #pragma once
 
 #include <string>
