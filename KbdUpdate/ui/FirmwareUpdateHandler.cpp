@@ -6,6 +6,7 @@
 #include "ui/KestaKeyboardUpdateDlg.h"
 
 #include "core/FirmwareUpdate.h"
+#include "ui/WaitCursor.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -16,6 +17,8 @@ namespace {
 // The chosen file's full path, 8-bit as the system names files, or nothing when the
 // user cancelled.
 std::optional<std::string> AskForImagePath(QWidget& owner) {
+    // The user picks the file with the normal cursor.
+    const WaitCursorPause choosing;
     QFileDialog dialog(&owner);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // A typed name of a file that is not there is accepted and then fails to open,
@@ -51,6 +54,7 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
         CKestaKeyboardUpdateDlg& dlg;
         bool keyboardWorks = false;
     } requestsWait(*this);
+    const WaitCursor wait;
     requestsWait.keyboardWorks =
         !ChangeFirmware([this] { return AskForImagePath(*this); }, m_report).LeftErased();
 }

@@ -10,6 +10,7 @@
 #include "ui/HandlerGuard.h"
 #include "ui/InputBox.h"
 #include "ui/MessageBox.h"
+#include "ui/WaitCursor.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -60,6 +61,7 @@ void CKestaKeyboardUpdateDlg::Guarded(const std::function<void()>& handler) {
     // block in g_command in the middle of the update.
     if (m_bWritingFlash)
         return;
+    m_report.UserActed();
     RunGuarded(*this, handler);
 }
 
@@ -119,17 +121,22 @@ void CKestaKeyboardUpdateDlg::OnSysCommand(unsigned id) {
 }
 
 void CKestaKeyboardUpdateDlg::OnBnClickedConnect() {
+    const WaitCursor wait;
     OnConnect(m_report);
 }
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress() {
     CInputBox box("Enter value", "Address (5 characters):", AddressEntryFromCache(), this);
-    if (box.DoModal() == IDOK)
-        ChangeAddress(box.GetValue(), m_report);
+    if (box.DoModal() != IDOK)
+        return;
+    const WaitCursor wait;
+    ChangeAddress(box.GetValue(), m_report);
 }
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery() {
     CInputBox box("Enter value", "Capacity (10 - 2550) [mAh]:", CapacityEntryFromCache(), this);
-    if (box.DoModal() == IDOK)
-        ChangeBatteryCapacity(box.GetValue(), m_report);
+    if (box.DoModal() != IDOK)
+        return;
+    const WaitCursor wait;
+    ChangeBatteryCapacity(box.GetValue(), m_report);
 }

@@ -38,6 +38,7 @@ void MainWindowReport::Log(const std::string& message) {
 }
 
 void MainWindowReport::Box(BoxKind kind, const std::string& caption, const std::string& text) {
+    const WaitCursorPause answering;
     ShowMessageBox(m_window, text, kind == BoxKind::noKeyboard ? ApplicationName() : caption);
 }
 
@@ -62,6 +63,9 @@ void MainWindowReport::FirmwareWriting(bool writing) {
 
 void MainWindowReport::PagesStarted(std::uint32_t) {
     m_writingPages = true;
+    m_allPagesWritten = false;
+    m_barCursor.emplace();
+    m_taskbar.Show(0);
     m_progress = std::make_unique<CProgressDialog>(&m_window);
     PlaceProgressWindow(*m_progress, m_window);
     m_window.setEnabled(false);
@@ -72,9 +76,12 @@ void MainWindowReport::PagesStarted(std::uint32_t) {
 }
 
 void MainWindowReport::PageWritten(const PageProgress& progress) {
+    m_allPagesWritten = progress.pagesWritten == progress.pageCount;
     const bool moved = progress.percent != m_progress->GetPos();
-    if (moved)
+    if (moved) {
         m_progress->SetPos(progress.percent);
+        m_taskbar.Show(progress.percent);
+    }
     if (moved || m_sinceEvents.elapsed() >= kEventsIntervalMs) {
         // Keeps both windows painted and answers the session manager, a logout among
         // its questions. The main window is disabled, and its handlers return at once
@@ -87,5 +94,7 @@ void MainWindowReport::PageWritten(const PageProgress& progress) {
 void MainWindowReport::PagesEnded() {
     m_window.setEnabled(true);
     m_progress.reset();
+    m_taskbar.End(!m_allPagesWritten);
+    m_barCursor.reset();
     m_writingPages = false;
 }

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "core/OperationReport.h"
+#include "ui/TaskbarProgress.h"
+#include "ui/WaitCursor.h"
 
 #include <QElapsedTimer>
 #include <memory>
+#include <optional>
 
 class CKestaKeyboardUpdateDlg;
 class CProgressDialog;
@@ -27,10 +30,19 @@ public:
 
     // From just before the first page until just after the last (or the failed one).
     bool WritingPages() const { return m_writingPages; }
+    // The user acts again (a handler starts): what a failed page left on the taskbar
+    // goes.
+    void UserActed() { m_taskbar.UserActed(); }
 
 private:
     CKestaKeyboardUpdateDlg& m_window;
     bool m_writingPages = false;
+    // Whether the last page of the current run has been written: pages that end
+    // before it failed.
+    bool m_allPagesWritten = false;
+    TaskbarProgress m_taskbar;
+    // The bar moves while the pages are written: no wait cursor then.
+    std::optional<WaitCursorPause> m_barCursor;
     // Exists from just before the first page until just after the last.
     std::unique_ptr<CProgressDialog> m_progress;
     // Since the windows were last given the chance to paint and take input.

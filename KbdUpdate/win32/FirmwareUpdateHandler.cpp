@@ -6,6 +6,7 @@
 
 #include "core/FirmwareUpdate.h"
 #include "device/windows/WideText.h"
+#include "win32/WaitCursor.h"
 
 #include <commdlg.h>
 #include <optional>
@@ -20,6 +21,8 @@ constexpr std::size_t kPathCapacity = 32768;
 // The chosen file's full path, in the file layer's encoding, or nothing when the user
 // cancelled. Throws when the dialog itself fails.
 std::optional<std::string> AskForImagePath(HWND owner) {
+    // The user picks the file with the normal cursor.
+    const WaitCursorPause choosing;
     std::wstring path(kPathCapacity, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -68,6 +71,7 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
         CKestaKeyboardUpdateDlg& dlg;
         bool keyboardWorks = false;
     } requestsWait(*this);
+    const WaitCursor wait(m_hWnd);
     requestsWait.keyboardWorks =
         !ChangeFirmware([this] { return AskForImagePath(m_hWnd); }, m_report).LeftErased();
 }

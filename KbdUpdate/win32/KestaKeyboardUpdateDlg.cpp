@@ -8,6 +8,7 @@
 #include "win32/AboutDlg.h"
 #include "win32/AppIcon.h"
 #include "win32/InputBox.h"
+#include "win32/WaitCursor.h"
 
 #include <commctrl.h>
 
@@ -81,6 +82,7 @@ void CKestaKeyboardUpdateDlg::OnCommand(int id, int notifyCode) {
     // g_command in the middle of the update.
     if (notifyCode != BN_CLICKED || m_bWritingFlash)
         return;
+    m_report.UserActed();
     if (id == IDC_CONNECT)
         OnBnClickedConnect();
     else if (id == IDC_CHANGE_ADDRESS)
@@ -149,17 +151,22 @@ bool CKestaKeyboardUpdateDlg::OnPaint() {
 }
 
 void CKestaKeyboardUpdateDlg::OnBnClickedConnect() {
+    const WaitCursor wait(m_hWnd);
     OnConnect(m_report);
 }
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress() {
     CInputBox box("Enter value", "Address (5 characters):", AddressEntryFromCache());
-    if (box.DoModal(m_hWnd) == IDOK)
-        ChangeAddress(box.GetValue(), m_report);
+    if (box.DoModal(m_hWnd) != IDOK)
+        return;
+    const WaitCursor wait(m_hWnd);
+    ChangeAddress(box.GetValue(), m_report);
 }
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery() {
     CInputBox box("Enter value", "Capacity (10 - 2550) [mAh]:", CapacityEntryFromCache());
-    if (box.DoModal(m_hWnd) == IDOK)
-        ChangeBatteryCapacity(box.GetValue(), m_report);
+    if (box.DoModal(m_hWnd) != IDOK)
+        return;
+    const WaitCursor wait(m_hWnd);
+    ChangeBatteryCapacity(box.GetValue(), m_report);
 }

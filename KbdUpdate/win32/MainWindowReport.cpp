@@ -66,6 +66,7 @@ void MainWindowReport::Log(const std::string& message) {
 }
 
 void MainWindowReport::Box(BoxKind kind, const std::string& caption, const std::string& text) {
+    const WaitCursorPause answering;
     ShowMessageBox(m_window.m_hWnd, text,
                    kind == BoxKind::noKeyboard ? ApplicationName() : caption);
 }
@@ -88,6 +89,9 @@ void MainWindowReport::FirmwareWriting(bool writing) {
 
 void MainWindowReport::PagesStarted(std::uint32_t) {
     m_writingPages = true;
+    m_allPagesWritten = false;
+    m_barCursor.emplace();
+    m_taskbar.Show(0);
     // Only the text of the list: the refusal holds without it.
     ShutdownBlockReasonCreate(m_window.m_hWnd, kSessionEndBlockReason);
     m_progress = MakeProgressWindow(m_window.m_hWnd);
@@ -100,6 +104,7 @@ void MainWindowReport::PagesStarted(std::uint32_t) {
 }
 
 void MainWindowReport::PageWritten(const PageProgress& progress) {
+    m_allPagesWritten = progress.pagesWritten == progress.pageCount;
     const bool moved = progress.percent != m_barPercent;
     m_barPercent = progress.percent;
     const unsigned long long now = GetTickCount64();
@@ -110,6 +115,7 @@ void MainWindowReport::PageWritten(const PageProgress& progress) {
         }
         if (m_barBehind && now - m_barTick >= kBarDrawIntervalMs) {
             m_progress->DrawBar();
+            m_taskbar.Show(m_barPercent);
             m_barBehind = false;
             m_barTick = now;
         }
@@ -127,5 +133,7 @@ void MainWindowReport::PagesEnded() {
     EnableWindow(m_window.m_hWnd, TRUE);
     m_progress.reset();
     ShutdownBlockReasonDestroy(m_window.m_hWnd);
+    m_taskbar.End(!m_allPagesWritten);
+    m_barCursor.reset();
     m_writingPages = false;
 }

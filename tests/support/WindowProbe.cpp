@@ -3,7 +3,9 @@
 
 #include "res/resource.h"
 
+#include <QCursor>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,4 +74,9 @@ ModalBoxes::Action ChooseFile(const std::string& path) {
         static_cast<QDialog*>(dialog)->accept();
         return true;
     };
+}
+
+Qt::CursorShape ProgramCursor() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? cursor->shape() : Qt::ArrowCursor;
 }

@@ -36,6 +36,10 @@ void Click(const CKestaKeyboardUpdateDlg& dlg, int id);
 // Answers the file dialog with this path.
 ModalBoxes::Action ChooseFile(const std::string& path);
 
+// The cursor the program sets over all its windows: Qt::WaitCursor while a handler holds
+// them, Qt::ArrowCursor where it sets none and each widget shows its own.
+Qt::CursorShape ProgramCursor();
+
 // QStrings in test failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';

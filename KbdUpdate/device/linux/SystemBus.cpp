@@ -10,6 +10,13 @@ BusPtr OpenSystemBus() {
     return BusPtr(bus);
 }
 
+BusPtr OpenSessionBus() {
+    sd_bus* bus = nullptr;
+    if (sd_bus_open_user(&bus) < 0)
+        return nullptr;
+    return BusPtr(bus);
+}
+
 MessagePtr CallMethod(sd_bus* bus, const char* service, const char* path, const char* interface,
                       const char* method, const char* types, ...) {
     sd_bus_message* raw = nullptr;

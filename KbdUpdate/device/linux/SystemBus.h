@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The D-Bus system bus through sd-bus, with owners for what sd-bus hands out.
+// The D-Bus system and session buses through sd-bus, with owners for what sd-bus hands
+// out.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,9 @@ using MessagePtr = std::unique_ptr<sd_bus_message, MessageUnref>;
 // there is none. Machines without a system bus are ordinary (containers, minimal
 // installs): the callers then do without the services on it.
 BusPtr OpenSystemBus();
+// A connection to the user's session bus (DBUS_SESSION_BUS_ADDRESS, or the one in
+// XDG_RUNTIME_DIR), or null when there is none: a login without a desktop has none.
+BusPtr OpenSessionBus();
 
 // Calls a method and returns its reply, or null when the call fails in any way: the
 // service is missing, refuses, or does not answer in time. `types` and the arguments
