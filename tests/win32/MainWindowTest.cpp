@@ -2,7 +2,8 @@
 // The main window driven with real messages against the keyboard model: Connect and
 // Disconnect, the two Change boxes, the firmware update with its progress window, a
 // close or quit request, a session end and a posted command while the flash is written,
-// the About box from the system menu, and an error that escapes a handler.
+// the About box from the system menu, an error that escapes a handler, the wait cursor,
+// and the progress on the taskbar button.
 #include "ExpectedBlocks.h"
 #include "FirmwareImage.h"
 #include "MainWindowFixture.h"
@@ -12,10 +13,12 @@
 #include "device/windows/WideText.h"
 #include "res/StringTable.h"
 #include "win32/ChildWindow.h"
+#include "win32/TaskbarProgress.h"
 
 #include <algorithm>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -684,4 +687,257 @@ TEST_F(WindowTest, TheLogKeepsEveryLinePastTheEditControlsDefaultLimit) {
     const std::vector<std::string> messages = LogMessages();
     ASSERT_EQ(messages.size(), static_cast<std::size_t>(kLines));
     EXPECT_EQ(messages.back(), "line 39" + filler);
+}
+
+namespace {
+
+// What the user's pointer shows while the window holds them: the system's wait cursor.
+bool WaitCursorShown() {
+    return GetCursor() == LoadCursor(nullptr, IDC_WAIT);
+}
+
+// The cursor at each block sent and at each moment the user is asked something.
+class CursorTest : public FlashTest {
+protected:
+    CursorTest() {
+        keyboard.observeWrite = [this](const CommandBlock& block) {
+            (CodeOf(block) == CMD_WRITE_PAGE ? waitAtPages : waitAtOtherBlocks)
+                .push_back(WaitCursorShown());
+        };
+    }
+    // The window idle again: the cursor it left is recorded, then the window closes.
+    void ThenCloseAfterTheHandler() {
+        script.Then(
+            "the window is idle", [this] { return Idle(); },
+            [this] {
+                waitAfter = WaitCursorShown();
+                user::PressKey(VK_ESCAPE);
+            });
+    }
+    void ExpectWaitForEveryBlockButThePages() const {
+        ASSERT_FALSE(waitAtOtherBlocks.empty());
+        EXPECT_THAT(waitAtOtherBlocks, testing::Each(true));
+        EXPECT_THAT(waitAtPages, testing::Each(false));
+        EXPECT_THAT(waitAtBoxes, testing::Each(false));
+        EXPECT_FALSE(waitAfter);
+    }
+
+    std::vector<bool> waitAtOtherBlocks;
+    std::vector<bool> waitAtPages;
+    std::vector<bool> waitAtBoxes;
+    bool waitAfter = true;
+};
+
+} // namespace
+
+TEST_F(CursorTest, ConnectWaitsForTheKeyboardsAnswers) {
+    ThenConnect();
+    ThenCloseAfterTheHandler();
+
+    RunWindow();
+
+    ExpectWaitForEveryBlockButThePages();
+    EXPECT_EQ(waitAtOtherBlocks.size(), 5u) << "the refresh's blocks";
+}
+
+// The guard's box shows the device error with the normal cursor, which stays.
+TEST_F(CursorTest, ADeviceErrorThatEndsConnectRestoresTheCursor) {
+    keyboard.throwingReads = {CMD_GET_ADDRESS};
+    script.Then(
+        "the window is idle", [this] { return Idle(); },
+        [this] { user::Click(Item(IDC_CONNECT)); });
+    script.Then(
+        "the error box", [this] { return user::FindActiveOwnedDialog(Main()); },
+        [&] {
+            waitAtBoxes.push_back(WaitCursorShown());
+            AnswerMessageBox(user::FindActiveOwnedDialog(Main()));
+        });
+    ThenCloseAfterTheHandler();
+
+    RunWindow();
+
+    ExpectWaitForEveryBlockButThePages();
+    EXPECT_EQ(waitAtBoxes.size(), 1u);
+}
+
+TEST_F(CursorTest, AFailedChangeShowsItsBoxWithTheNormalCursor) {
+    keyboard.failingWrites = {CMD_SET_ADDRESS};
+    ThenConnect();
+    script.Then(
+        "connected", [this] { return Connected(); },
+        [this] { user::Click(Item(IDC_CHANGE_ADDRESS)); });
+    script.Then(
+        "the input box", [this] { return user::FindOwnedDialog(Main(), L"Enter value"); },
+        [&] {
+            waitAtBoxes.push_back(WaitCursorShown());
+            HWND box = user::FindOwnedDialog(Main(), L"Enter value");
+            user::Type(GetDlgItem(box, IDC_VALUE), L"QX123");
+            user::Click(GetDlgItem(box, IDOK));
+        });
+    script.Then(
+        "the failure", [this] { return user::FindOwnedDialog(Main(), L"Error!"); },
+        [&] {
+            waitAtBoxes.push_back(WaitCursorShown());
+            AnswerMessageBox(user::FindOwnedDialog(Main(), L"Error!"));
+        });
+    ThenCloseAfterTheHandler();
+
+    RunWindow();
+
+    ExpectWaitForEveryBlockButThePages();
+    EXPECT_EQ(waitAtBoxes.size(), 2u);
+    ASSERT_FALSE(LogMessages().empty());
+    EXPECT_EQ(LogMessages().back(), "ERROR! Address not changed!");
+}
+
+// The write-enables, the erase and the closing refresh wait; the file dialog and the
+// pages, where the bar moves, have the normal cursor.
+TEST_F(CursorTest, AFlashWaitsForEveryBlockButThePages) {
+    ThenConnect();
+    script.Then(
+        "connected", [this] { return Connected(); },
+        [this] { user::Click(Item(IDC_CHANGE_FIRMWARE)); });
+    script.Then(
+        "the file dialog", [this] { return FileNameField(); },
+        [this] {
+            waitAtBoxes.push_back(WaitCursorShown());
+            user::Type(FileNameField(), m_imagePath.wstring());
+            user::Click(GetDlgItem(user::FindOwnedDialog(Main(), L"Open"), IDOK));
+        });
+    ThenCloseAfterTheHandler();
+
+    RunWindow();
+
+    ExpectWaitForEveryBlockButThePages();
+    EXPECT_EQ(waitAtPages.size(), 4u);
+    EXPECT_EQ(waitAtBoxes.size(), 1u);
+    ASSERT_FALSE(LogMessages().empty());
+    EXPECT_EQ(LogMessages().back(), "Writing flash memory finished successfully.");
+}
+
+namespace {
+
+// The taskbar button's calls as the window made them: "normal", "error" and "none"
+// for the states, "25/100" for a value.
+std::vector<std::string> g_taskbarCalls;
+
+class RecordingButton : public TaskbarButton {
+public:
+    void SetProgressState(TBPFLAG state) override {
+        g_taskbarCalls.push_back(state == TBPF_NORMAL       ? "normal"
+                                 : state == TBPF_ERROR      ? "error"
+                                 : state == TBPF_NOPROGRESS ? "none"
+                                                            : "state " + std::to_string(state));
+    }
+    void SetProgressValue(ULONGLONG completed, ULONGLONG total) override {
+        g_taskbarCalls.push_back(std::to_string(completed) + "/" + std::to_string(total));
+    }
+};
+
+std::unique_ptr<TaskbarButton> MakeRecordingButton(HWND) {
+    return std::make_unique<RecordingButton>();
+}
+
+class TaskbarTest : public FlashTest {
+protected:
+    TaskbarTest() {
+        g_taskbarCalls.clear();
+        g_pfnMakeTaskbarButton = MakeRecordingButton;
+    }
+    ~TaskbarTest() override { g_pfnMakeTaskbarButton = ShellTaskbarButton; }
+
+    // The calls between the first and the last state: the values the bar was drawn at,
+    // rising, each a percent.
+    static void ExpectRisingValues(const std::vector<std::string>& calls) {
+        int last = -1;
+        for (std::size_t k = 1; k + 1 < calls.size(); ++k) {
+            int percent = -1;
+            ASSERT_EQ(std::sscanf(calls[k].c_str(), "%d/100", &percent), 1) << calls[k];
+            EXPECT_GT(percent, last);
+            EXPECT_LE(percent, 100);
+            last = percent;
+        }
+    }
+
+    // The calls made by the time each page block went out.
+    std::vector<std::vector<std::string>> callsAtPages;
+};
+
+} // namespace
+
+TEST_F(TaskbarTest, ShowsTheProgressDuringThePagesAndNothingAfterThem) {
+    onPage = [this] { callsAtPages.push_back(g_taskbarCalls); };
+    ThenFlash();
+    std::vector<std::string> callsAtTheEnd;
+    script.Then(
+        "the update has ended", [this] { return UpdateEnded(); },
+        [&] {
+            callsAtTheEnd = g_taskbarCalls;
+            user::PressKey(VK_ESCAPE);
+        });
+
+    RunWindow();
+
+    ASSERT_EQ(callsAtPages.size(), 4u);
+    EXPECT_THAT(callsAtPages[0], ElementsAre("normal", "0/100")) << "shown before the first page";
+    ASSERT_GE(callsAtTheEnd.size(), 3u);
+    EXPECT_EQ(callsAtTheEnd.back(), "none");
+    ExpectRisingValues(callsAtTheEnd);
+    EXPECT_EQ(g_taskbarCalls, callsAtTheEnd) << "nothing after the pages";
+}
+
+TEST_F(TaskbarTest, AFailedPageLeavesTheErrorStateUntilTheUsersNextAction) {
+    onPage = [this] {
+        if (pages.size() == 2)
+            keyboard.failingWriteIndices.insert(keyboard.Written().size() - 1);
+    };
+    ThenFlash();
+    std::vector<std::string> callsAtTheEnd;
+    script.Then(
+        "the update has ended", [this] { return UpdateEnded(); },
+        [&] {
+            callsAtTheEnd = g_taskbarCalls;
+            user::Click(Item(IDC_CONNECT));
+        });
+    std::vector<std::string> callsAfterTheNextAction;
+    script.Then(
+        "disconnected", [this] { return Idle() && Text(IDC_CONNECT) == L"Connect"; },
+        [&] {
+            callsAfterTheNextAction = g_taskbarCalls;
+            user::PressKey(VK_ESCAPE);
+        });
+
+    RunWindow();
+
+    ASSERT_FALSE(LogMessages().empty());
+    ASSERT_GE(callsAtTheEnd.size(), 3u);
+    EXPECT_EQ(callsAtTheEnd.front(), "normal");
+    EXPECT_EQ(callsAtTheEnd.back(), "error");
+    ExpectRisingValues(callsAtTheEnd);
+    callsAtTheEnd.push_back("none");
+    EXPECT_EQ(callsAfterTheNextAction, callsAtTheEnd) << "the error state cleared, once";
+}
+
+// The shell's own button, as the program has it: where Wine's shell lacks parts of
+// ITaskbarList3, nothing fails.
+TEST_F(FlashTest, TheShellsTaskbarButtonTakesTheProgressOrIsLeftOut) {
+    ASSERT_EQ(g_pfnMakeTaskbarButton, &ShellTaskbarButton);
+    onPage = [this] {
+        if (pages.size() == 2)
+            keyboard.failingWriteIndices.insert(keyboard.Written().size() - 1);
+    };
+    ThenFlash();
+    script.Then(
+        "the update has ended", [this] { return UpdateEnded(); },
+        [this] { user::Click(Item(IDC_CONNECT)); });
+    script.Then(
+        "disconnected", [this] { return Idle() && Text(IDC_CONNECT) == L"Connect"; },
+        [] { user::PressKey(VK_ESCAPE); });
+
+    EXPECT_EQ(RunWindow(), IDCANCEL);
+
+    EXPECT_THAT(LogMessages(),
+                ElementsAre("Connected.", "File opened successfully.", "Flash erase started.",
+                            "Flash erase finished successfully.", "Writing flash memory started.",
+                            "ERROR! Failed to write flash page number 3!", "Disconnected."));
 }
