@@ -119,6 +119,7 @@ bool CKestaKeyboardUpdateDlg::OnSysCommand(UINT id) {
         return false;
     if (m_bWritingFlash)
         return true;
+    m_report.UserActed();
     CAboutDlg about;
     about.DoModal(m_hWnd);
     return true;
