@@ -9,6 +9,7 @@
 
 #include <QPushButton>
 #include <gmock/gmock.h>
+#include <set>
 
 namespace {
 
@@ -52,6 +53,20 @@ TEST_F(DockProgress, FollowsTheBarAndHidesItWhenThePagesEnd) {
         EXPECT_EQ(update.appUri, "application://" KESTA_DESKTOP_FILE_NAME);
         EXPECT_THAT(update.path, testing::StartsWith("/com/canonical/unity/launcherentry/"));
     }
+}
+
+// The dock hears of the bar's moves, not of every page: 1000 pages, 101 positions.
+TEST_F(DockProgress, SendsOnlyWhenTheBarMoves) {
+    ChooseImage(1000 * 256);
+
+    ClickChangeFirmware();
+
+    ASSERT_EQ(Log().back(), "Writing flash memory finished successfully.");
+    const std::vector<std::string> properties =
+        PropertiesOf(dock->ReadThrough("progress-visible=false"));
+    EXPECT_EQ(properties.size(), 101u + 1u) << "0 to 100, then hidden";
+    EXPECT_EQ(std::set<std::string>(properties.begin(), properties.end()).size(), properties.size())
+        << "no position twice";
 }
 
 TEST_F(DockProgress, AFailedPageAsksForAttentionUntilTheUsersNextAction) {
