@@ -37,5 +37,14 @@ inline constexpr int IDC_PROGRESS = 1012;
 inline constexpr int IDS_ABOUTBOX = 101;
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
 
+// Strings both windows show (StringTable.cpp)
+inline constexpr int IDS_CONNECT = 110;
+inline constexpr int IDS_DISCONNECT = 111;
+inline constexpr int IDS_INPUT_CAPTION = 112;
+inline constexpr int IDS_ADDRESS_PROMPT = 113;
+inline constexpr int IDS_CAPACITY_PROMPT = 114;
+inline constexpr int IDS_FIRMWARE_FILTER = 115;
+inline constexpr int IDS_UNKNOWN_ERROR = 116;
+
 // Icon
 inline constexpr int IDR_MAINFRAME = 128;

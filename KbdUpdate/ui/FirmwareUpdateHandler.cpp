@@ -6,6 +6,8 @@
 #include "ui/KestaKeyboardUpdateDlg.h"
 
 #include "core/FirmwareUpdate.h"
+#include "res/StringTable.h"
+#include "res/resource.h"
 #include "ui/WaitCursor.h"
 
 #include <QFile>
@@ -13,6 +15,20 @@
 #include <utility>
 
 namespace {
+
+// The string table's filter, pairs of shown text and pattern each ended by '|', as
+// Qt's name filters "shown (pattern)". The pattern "*.*" lists every file, as users
+// expect of it, also the names without a dot that Qt's "*.*" would hide.
+QStringList NameFilters(const std::string& filter) {
+    const QStringList parts = QString::fromLocal8Bit(filter).split(u'|', Qt::SkipEmptyParts);
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& pattern = parts[i + 1];
+        filters.append(parts[i] + QStringLiteral(" (") +
+                       (pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern) + u')');
+    }
+    return filters;
+}
 
 // The chosen file's full path, 8-bit as the system names files, or nothing when the
 // user cancelled.
@@ -24,9 +40,9 @@ std::optional<std::string> AskForImagePath(QWidget& owner) {
     // A typed name of a file that is not there is accepted and then fails to open,
     // which the log reports with the path.
     dialog.setFileMode(QFileDialog::AnyFile);
-    // The second filter shows "*.*" and, as users expect of it, lists every file.
+    // The list shows each filter's own text only.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters({QStringLiteral("*.bin (*.bin)"), QStringLiteral("*.* (*)")});
+    dialog.setNameFilters(NameFilters(LoadResourceString(IDS_FIRMWARE_FILTER)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();

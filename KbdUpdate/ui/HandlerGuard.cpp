@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/HandlerGuard.h"
 
+#include "res/StringTable.h"
+#include "res/resource.h"
 #include "ui/MessageBox.h"
 
 #include <exception>
@@ -21,6 +23,6 @@ void RunGuarded(QWidget& owner, const std::function<void()>& handler) {
         // CFileException::what() is its description: cause, OS error text and path.
         ReportFault(owner, error.what());
     } catch (...) {
-        ReportFault(owner, "An unknown error occurred.");
+        ReportFault(owner, LoadResourceString(IDS_UNKNOWN_ERROR));
     }
 }

@@ -126,7 +126,8 @@ void CKestaKeyboardUpdateDlg::OnBnClickedConnect() {
 }
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress() {
-    CInputBox box("Enter value", "Address (5 characters):", AddressEntryFromCache(), this);
+    CInputBox box(LoadResourceString(IDS_INPUT_CAPTION), LoadResourceString(IDS_ADDRESS_PROMPT),
+                  AddressEntryFromCache(), this);
     if (box.DoModal() != IDOK)
         return;
     const WaitCursor wait;
@@ -134,7 +135,8 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress() {
 }
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery() {
-    CInputBox box("Enter value", "Capacity (10 - 2550) [mAh]:", CapacityEntryFromCache(), this);
+    CInputBox box(LoadResourceString(IDS_INPUT_CAPTION), LoadResourceString(IDS_CAPACITY_PROMPT),
+                  CapacityEntryFromCache(), this);
     if (box.DoModal() != IDOK)
         return;
     const WaitCursor wait;

@@ -2,6 +2,7 @@
 #include "ui/MainWindowReport.h"
 
 #include "res/InfoFieldControls.h"
+#include "res/StringTable.h"
 #include "res/resource.h"
 #include "ui/KestaKeyboardUpdateDlg.h"
 #include "ui/MessageBox.h"
@@ -18,8 +19,6 @@ namespace {
 // bar moves and otherwise at most this often (often enough for a window that only
 // waits), so that a quick device is not held up by event processing after every page.
 constexpr qint64 kEventsIntervalMs = 50;
-
-constexpr int kChangeButtons[] = {IDC_CHANGE_ADDRESS, IDC_CHANGE_BATTERY, IDC_CHANGE_FIRMWARE};
 
 // Left edge on the main window's left edge, top edge at its vertical middle.
 void PlaceProgressWindow(QWidget& progress, const QWidget& mainWindow) {
@@ -52,7 +51,8 @@ void MainWindowReport::ShowField(InfoField field, const std::string& text) {
 
 void MainWindowReport::ConnectionChanged(bool connected) {
     qobject_cast<QPushButton*>(m_window.GetDlgItem(IDC_CONNECT))
-        ->setText(connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+        ->setText(
+            QString::fromLocal8Bit(LoadResourceString(connected ? IDS_DISCONNECT : IDS_CONNECT)));
     for (int id : kChangeButtons)
         m_window.GetDlgItem(id)->setEnabled(connected);
 }

@@ -6,8 +6,10 @@
 
 #include "core/FirmwareUpdate.h"
 #include "device/windows/WideText.h"
+#include "res/StringTable.h"
 #include "win32/WaitCursor.h"
 
+#include <algorithm>
 #include <commdlg.h>
 #include <optional>
 #include <stdexcept>
@@ -24,11 +26,14 @@ std::optional<std::string> AskForImagePath(HWND owner) {
     // The user picks the file with the normal cursor.
     const WaitCursorPause choosing;
     std::wstring path(kPathCapacity, L'\0');
+    // The string table's pairs of shown text and pattern, each part ended by '|', as
+    // the dialog takes them: each part ended by a null, the list by a second one.
+    std::wstring filter = WideFromUtf8(LoadResourceString(IDS_FIRMWARE_FILTER));
+    std::ranges::replace(filter, L'|', L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
-    // Pairs of shown text and pattern: "*.bin" first, then every file.
-    dialog.lpstrFilter = L"*.bin\0*.bin\0*.*\0*.*\0";
+    dialog.lpstrFilter = filter.c_str();
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     // A typed name of a file that is not there is accepted and then fails to open,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "win32/HandlerGuard.h"
 
+#include "res/StringTable.h"
+#include "res/resource.h"
 #include "win32/MessageBox.h"
 
 #include <exception>
@@ -13,6 +15,7 @@ void RunGuarded(HWND owner, const std::function<void()>& handler) {
         // CFileException::what() is its description: cause, OS error text and path.
         ShowMessageBox(owner, error.what(), ApplicationName(), MB_ICONSTOP);
     } catch (...) {
-        ShowMessageBox(owner, "An unknown error occurred.", ApplicationName(), MB_ICONSTOP);
+        ShowMessageBox(owner, LoadResourceString(IDS_UNKNOWN_ERROR), ApplicationName(),
+                       MB_ICONSTOP);
     }
 }

@@ -157,7 +157,8 @@ void CKestaKeyboardUpdateDlg::OnBnClickedConnect() {
 }
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress() {
-    CInputBox box("Enter value", "Address (5 characters):", AddressEntryFromCache());
+    CInputBox box(LoadResourceString(IDS_INPUT_CAPTION), LoadResourceString(IDS_ADDRESS_PROMPT),
+                  AddressEntryFromCache());
     if (box.DoModal(m_hWnd) != IDOK)
         return;
     const WaitCursor wait(m_hWnd);
@@ -165,7 +166,8 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress() {
 }
 
 void CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery() {
-    CInputBox box("Enter value", "Capacity (10 - 2550) [mAh]:", CapacityEntryFromCache());
+    CInputBox box(LoadResourceString(IDS_INPUT_CAPTION), LoadResourceString(IDS_CAPACITY_PROMPT),
+                  CapacityEntryFromCache());
     if (box.DoModal(m_hWnd) != IDOK)
         return;
     const WaitCursor wait(m_hWnd);

@@ -3,6 +3,7 @@
 
 #include "device/windows/WideText.h"
 #include "res/InfoFieldControls.h"
+#include "res/StringTable.h"
 #include "win32/KestaKeyboardUpdateDlg.h"
 #include "win32/MessageBox.h"
 #include "win32/MessagePump.h"
@@ -28,8 +29,6 @@ constexpr unsigned long long kBarDrawIntervalMs = 100;
 // What Windows shows for the program in its list of programs that hold up a shutdown
 // or sign-out, which the window refuses while the pages are written.
 constexpr wchar_t kSessionEndBlockReason[] = L"Writing keyboard firmware";
-
-constexpr int kChangeButtons[] = {IDC_CHANGE_ADDRESS, IDC_CHANGE_BATTERY, IDC_CHANGE_FIRMWARE};
 
 // Left edge on the main window's left edge, top edge at its vertical middle, its own
 // size kept.
@@ -78,7 +77,9 @@ void MainWindowReport::ShowField(InfoField field, const std::string& text) {
 }
 
 void MainWindowReport::ConnectionChanged(bool connected) {
-    SetWindowTextW(m_window.GetDlgItem(IDC_CONNECT), connected ? L"Disconnect" : L"Connect");
+    SetWindowTextW(
+        m_window.GetDlgItem(IDC_CONNECT),
+        WideFromUtf8(LoadResourceString(connected ? IDS_DISCONNECT : IDS_CONNECT)).c_str());
     for (int id : kChangeButtons)
         EnableWindow(m_window.GetDlgItem(id), connected);
 }

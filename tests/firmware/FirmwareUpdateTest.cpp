@@ -232,10 +232,13 @@ TEST_F(FirmwareUpdateTest, WriteModeRefusedShowsTheErrorThenLogsIt) {
 
 TEST_F(FirmwareUpdateTest, CancelledFileDialogLeavesOnlyTheWriteEnable) {
     QStringList filtersShown;
+    QStringList filters;
     boxes.Answer([&](QWidget& box) {
         if (auto* types = box.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
             for (int k = 0; k < types->count(); ++k)
                 filtersShown << types->itemText(k);
+        if (auto* dialog = qobject_cast<QFileDialog*>(&box))
+            filters = dialog->nameFilters();
         return ModalBoxes::PressKey(Qt::Key_Escape)(box);
     });
 
@@ -244,6 +247,8 @@ TEST_F(FirmwareUpdateTest, CancelledFileDialogLeavesOnlyTheWriteEnable) {
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].className, "QFileDialog");
     EXPECT_EQ(filtersShown, (QStringList{"*.bin", "*.*"}));
+    // "*.*" lists every file, also the names without a dot.
+    EXPECT_EQ(filters, (QStringList{"*.bin (*.bin)", "*.* (*)"}));
     EXPECT_EQ(CodesSent(), std::vector<std::uint16_t>{CMD_WRITE_ENABLE});
     EXPECT_TRUE(Log().empty());
 }

@@ -6,6 +6,7 @@
 #include "core/Connection.h"
 #include "device/CFile.h"
 #include "device/Mailbox.h"
+#include "res/InfoFieldControls.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,8 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int kChangeButtons[] = {IDC_CHANGE_ADDRESS, IDC_CHANGE_BATTERY, IDC_CHANGE_FIRMWARE};
 
 const QString kNoKeyboardText =
     "No Orvane Keyboard found!\n\nPlease switch Orvane Kesta keyboard to update mode and "

@@ -28,20 +28,10 @@ configure_file(${KESTA_RESOURCE_DIR}/ResourceConfig.h.in
 configure_file(${KESTA_RESOURCE_DIR}/KestaKeyboardUpdate.exe.manifest.in
                ${KESTA_RESOURCE_BINARY_DIR}/KestaKeyboardUpdate.exe.manifest @ONLY)
 
-# Every size of the Linux icon (icon.qrc lists them) in one .ico, each PNG as it is:
+# Every size of the Linux icon (res/ lists them) in one .ico, each PNG as it is:
 # Windows reads PNG icons since Vista.
-set(icon_qrc ${PROJECT_SOURCE_DIR}/KbdUpdate/res/icon.qrc)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${icon_qrc})
-file(STRINGS ${icon_qrc} icon_entries REGEX "IDR_MAINFRAME_[0-9]+\\.png")
-set(icon_pngs)
-foreach(entry IN LISTS icon_entries)
-    string(REGEX MATCH "IDR_MAINFRAME_[0-9]+\\.png" icon_file "${entry}")
-    list(APPEND icon_pngs ${PROJECT_SOURCE_DIR}/KbdUpdate/res/icon/${icon_file})
-endforeach()
+get_target_property(icon_pngs kesta_res KESTA_ICON_PNGS)
 list(TRANSFORM icon_pngs PREPEND --raw= OUTPUT_VARIABLE icon_arguments)
-if(NOT icon_pngs)
-    message(FATAL_ERROR "No IDR_MAINFRAME_<size>.png found in ${icon_qrc}")
-endif()
 find_program(KESTA_ICOTOOL icotool REQUIRED DOC "icoutils' icotool, which makes the .ico")
 # The installer shows the same icon (packaging/windows).
 set(KESTA_WINDOWS_ICON ${KESTA_RESOURCE_BINARY_DIR}/KestaKeyboardUpdate.ico
