@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/DialogBuilder.h"
 
+#include "res/LabelFit.h"
 #include "res/resource.h"
 #include "ui/AppIcon.h"
 
@@ -79,23 +80,11 @@ QWidget* MakeStaticText(QDialog& dialog, const ControlTemplate& control, const Q
     return label;
 }
 
-// The templates were laid out for a narrower font than most desktops have: a static
-// text wider than its box grows away from the edge its text is aligned to (both ways
-// when centred), so that no label is clipped and aligned edges stay lined up.
-QRect FitStaticText(const ControlTemplate& control, const QFont& font, const QRect& pixels) {
-    const int textWidth =
-        QFontMetrics(font).horizontalAdvance(QString::fromLocal8Bit(control.text));
-    const int missing = textWidth - pixels.width();
-    if (control.kind != ControlKind::StaticText || missing <= 0)
-        return pixels;
-    switch (HorizontalAlignmentOf(control)) {
-    case Qt::AlignRight:
-        return pixels.adjusted(-missing, 0, 0, 0);
-    case Qt::AlignHCenter:
-        return pixels.adjusted(-missing / 2, 0, missing - missing / 2, 0);
-    default:
-        return pixels.adjusted(0, 0, missing, 0);
-    }
+// A label's box grown to the text it shows as built, in its own font (FitLabel).
+QRect FitStaticText(const QLabel& label, unsigned style, const QRect& pixels) {
+    const HorizontalExtent fitted = FitLabel(style, {pixels.left(), pixels.left() + pixels.width()},
+                                             label.fontMetrics().horizontalAdvance(label.text()));
+    return {fitted.left, pixels.top(), fitted.right - fitted.left, pixels.height()};
 }
 
 QWidget* MakeSingleLineEdit(QDialog& dialog, const ControlTemplate& control, const QString& text) {
@@ -188,11 +177,13 @@ DialogControls BuildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate
     std::vector<std::pair<QLabel*, int>> labelsWithBuddies;
     QWidget* previousTabStop = nullptr;
     for (const ControlTemplate& control : dialogTemplate.controls) {
-        const QRect pixels = FitStaticText(
-            control, dialog.font(),
-            ToPixels(units, QRect(control.x, control.y, control.width, control.height)));
+        const QRect pixels =
+            ToPixels(units, QRect(control.x, control.y, control.width, control.height));
         QWidget* widget = MakeControl(dialog, control, pixels);
-        widget->setGeometry(pixels);
+        widget->setGeometry(
+            control.kind == ControlKind::StaticText
+                ? FitStaticText(*qobject_cast<QLabel*>(widget), control.style, pixels)
+                : pixels);
         ApplyCommonStyle(*widget, control);
         if (control.style & TabStop) {
             if (previousTabStop)

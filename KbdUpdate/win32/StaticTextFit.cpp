@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "win32/StaticTextFit.h"
 
+#include "res/LabelFit.h"
 #include "win32/ChildWindow.h"
 
 namespace {
@@ -25,21 +26,13 @@ void FitStaticTexts(HWND dialog, const DialogTemplate& dialogTemplate) {
     for (const ControlTemplate& source : dialogTemplate.controls) {
         if (!control)
             return;
-        if (source.kind == ControlKind::StaticText && GetWindowTextLengthW(control) > 0) {
-            RECT box = RectInParent(control);
-            const int missing = TextWidth(control) - (box.right - box.left);
-            if (missing > 0) {
-                if (source.style & Centred) {
-                    box.left -= missing / 2;
-                    box.right += missing - missing / 2;
-                } else if (source.style & RightAligned) {
-                    box.left -= missing;
-                } else {
-                    box.right += missing;
-                }
-                MoveWindow(control, box.left, box.top, box.right - box.left, box.bottom - box.top,
-                           FALSE);
-            }
+        if (source.kind == ControlKind::StaticText) {
+            const RECT box = RectInParent(control);
+            const HorizontalExtent fitted =
+                FitLabel(source.style, {box.left, box.right}, TextWidth(control));
+            if (fitted != HorizontalExtent{box.left, box.right})
+                MoveWindow(control, fitted.left, box.top, fitted.right - fitted.left,
+                           box.bottom - box.top, FALSE);
         }
         control = GetWindow(control, GW_HWNDNEXT);
     }
