@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <utility>
 
 namespace {
 
@@ -56,30 +55,14 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
     // only when the keyboard was not left erased: after a failed erase or page, or a
     // device error that ended the run, it is dropped, and the window stays with its log
     // and fields so that the user sees the failure and can write the image again. (While
-    // the file dialog is open the window takes no request at all.)
-    struct RequestsWait {
-        explicit RequestsWait(CKestaKeyboardUpdateDlg& window) : dlg(window) {
-            dlg.m_bWritingFlash = true;
-        }
-        ~RequestsWait() {
-            dlg.m_bWritingFlash = false;
-            // A quit request reached the window as a close request.
-            if (std::exchange(dlg.m_bCloseDeferred, false) && keyboardWorks)
-                dlg.done(dlg.m_deferredResult);
-        }
-        CKestaKeyboardUpdateDlg& dlg;
-        bool keyboardWorks = false;
-    } requestsWait(*this);
+    // the file dialog is open the window takes no request at all; a quit request
+    // reaches the window as a close request.)
+    CloseRequestHold hold(m_closeRequests);
     const WaitCursor wait;
-    requestsWait.keyboardWorks =
-        !ChangeFirmware([this] { return AskForImagePath(*this); }, m_report).LeftErased();
+    if (!ChangeFirmware([this] { return AskForImagePath(*this); }, m_report).LeftErased())
+        hold.CarryOutAtEnd();
 }
 
 void CKestaKeyboardUpdateDlg::done(int result) {
-    if (m_bWritingFlash) {
-        m_bCloseDeferred = true;
-        m_deferredResult = result;
-        return;
-    }
-    QDialog::done(result);
+    m_closeRequests.Request(result);
 }

@@ -59,7 +59,7 @@ void CKestaKeyboardUpdateDlg::Guarded(const std::function<void()>& handler) {
     // click queued before, or a signal invoked by another part of the program, still
     // arrives through the event processing between pages, and its handler would build a
     // block in g_command in the middle of the update.
-    if (m_bWritingFlash)
+    if (m_closeRequests.Held())
         return;
     m_report.UserActed();
     RunGuarded(*this, handler);

@@ -3,6 +3,7 @@
 // Change buttons and the activity log.
 #pragma once
 
+#include "res/CloseRequests.h"
 #include "ui/DialogBuilder.h"
 #include "ui/MainWindowReport.h"
 
@@ -69,7 +70,5 @@ public:
     void done(int result) override;
 
 private:
-    bool m_bWritingFlash = false;
-    bool m_bCloseDeferred = false;
-    int m_deferredResult = 0;
+    CloseRequests<int> m_closeRequests{[this](int result) { QDialog::done(result); }};
 };

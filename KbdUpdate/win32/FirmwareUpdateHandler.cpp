@@ -13,7 +13,6 @@
 #include <commdlg.h>
 #include <optional>
 #include <stdexcept>
-#include <utility>
 
 namespace {
 
@@ -22,7 +21,7 @@ constexpr std::size_t kPathCapacity = 32768;
 
 // The chosen file's full path, in the file layer's encoding, or nothing when the user
 // cancelled. Throws when the dialog itself fails.
-std::optional<std::string> AskForImagePath(HWND owner) {
+std::optional<std::string> AskForImagePath(const Dialog& owner) {
     // The user picks the file with the normal cursor.
     const WaitCursorPause choosing;
     std::wstring path(kPathCapacity, L'\0');
@@ -32,7 +31,7 @@ std::optional<std::string> AskForImagePath(HWND owner) {
     std::ranges::replace(filter, L'|', L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
+    dialog.hwndOwner = owner.m_hWnd;
     dialog.lpstrFilter = filter.c_str();
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
@@ -59,33 +58,19 @@ void CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware() {
     // device error that ended the run, it is dropped, and the window stays with its log
     // and fields so that the user sees the failure and can write the image again. (While
     // the file dialog or a box is open the window takes no request at all.)
-    struct RequestsWait {
-        explicit RequestsWait(CKestaKeyboardUpdateDlg& window) : dlg(window) {
-            dlg.m_bWritingFlash = true;
-        }
-        ~RequestsWait() {
-            dlg.m_bWritingFlash = false;
-            const bool closeDeferred = std::exchange(dlg.m_bCloseDeferred, false);
-            if (!keyboardWorks) {
-                // A quit request taken between the pages was posted again for later.
-                MSG quit;
-                PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-            } else if (closeDeferred)
-                dlg.Done(dlg.m_deferredResult);
-        }
-        CKestaKeyboardUpdateDlg& dlg;
-        bool keyboardWorks = false;
-    } requestsWait(*this);
+    CloseRequestHold hold(m_closeRequests);
     const WaitCursor wait(m_hWnd);
-    requestsWait.keyboardWorks =
-        !ChangeFirmware([this] { return AskForImagePath(m_hWnd); }, m_report).LeftErased();
+    if (!ChangeFirmware([this] { return AskForImagePath(*this); }, m_report).LeftErased())
+        hold.CarryOutAtEnd();
 }
 
 void CKestaKeyboardUpdateDlg::Done(INT_PTR result) {
-    if (m_bWritingFlash) {
-        m_bCloseDeferred = true;
-        m_deferredResult = result;
-        return;
-    }
-    EndDialog(result);
+    m_closeRequests.Request(result);
+}
+
+// A quit request taken between the pages was posted again for later; it is dropped
+// with the close requests.
+void CKestaKeyboardUpdateDlg::DropQueuedQuit() {
+    MSG quit;
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }

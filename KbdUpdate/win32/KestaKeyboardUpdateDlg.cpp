@@ -80,7 +80,7 @@ void CKestaKeyboardUpdateDlg::OnCommand(int id, int notifyCode) {
     // command posted by another program or an accessibility tool still arrives through
     // the message processing between pages, and its handler would build a block in
     // g_command in the middle of the update.
-    if (notifyCode != BN_CLICKED || m_bWritingFlash)
+    if (notifyCode != BN_CLICKED || m_closeRequests.Held())
         return;
     m_report.UserActed();
     if (id == IDC_CONNECT)
@@ -117,7 +117,7 @@ std::optional<INT_PTR> CKestaKeyboardUpdateDlg::OnMessage(UINT message, WPARAM w
 bool CKestaKeyboardUpdateDlg::OnSysCommand(UINT id) {
     if ((id & 0xFFF0) != IDM_ABOUTBOX)
         return false;
-    if (m_bWritingFlash)
+    if (m_closeRequests.Held())
         return true;
     m_report.UserActed();
     CAboutDlg about;

@@ -4,6 +4,7 @@
 // program ends when it closes.
 #pragma once
 
+#include "res/CloseRequests.h"
 #include "win32/Dialog.h"
 #include "win32/MainWindowReport.h"
 
@@ -46,7 +47,7 @@ private:
     // handlers return at once, and a request to close the window or to quit waits until
     // the writing has ended; it is dropped when the keyboard was left erased.
     void Done(INT_PTR result);
-    bool m_bWritingFlash = false;
-    bool m_bCloseDeferred = false;
-    INT_PTR m_deferredResult = 0;
+    static void DropQueuedQuit();
+    CloseRequests<INT_PTR> m_closeRequests{[this](INT_PTR result) { EndDialog(result); },
+                                           DropQueuedQuit};
 };
