@@ -19,6 +19,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <cstdio>
+#include <dlgs.h>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -372,6 +373,43 @@ INSTANTIATE_TEST_SUITE_P(
                                      L"\u043f\u0440\u043e\u0448\u0438\u0432\u043a\u0430",
                                      L"\u043f\u0440\u043e\u0448\u0438\u0432\u043a\u0430.bin"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The file dialog offers the images first, then every file; cancelling it sends
+// nothing after the write enable and logs nothing.
+TEST_F(FlashTest, TheFileDialogOffersImagesThenEveryFileAndCanBeCancelled) {
+    ThenConnect();
+    std::size_t blocksBefore = 0;
+    script.Then(
+        "connected", [this] { return Connected(); },
+        [this, &blocksBefore] {
+            blocksBefore = keyboard.Written().size();
+            user::Click(Item(IDC_CHANGE_FIRMWARE));
+        });
+    std::vector<std::wstring> types;
+    script.Then(
+        "the file dialog", [this] { return FileNameField(); },
+        [this, &types] {
+            HWND list = GetDlgItem(user::FindOwnedDialog(Main(), L"Open"), cmb1);
+            const auto count = SendMessageW(list, CB_GETCOUNT, 0, 0);
+            for (WPARAM k = 0; static_cast<LRESULT>(k) < count; ++k) {
+                std::wstring text(
+                    static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, k, 0)), L'\0');
+                SendMessageW(list, CB_GETLBTEXT, k, reinterpret_cast<LPARAM>(text.data()));
+                types.push_back(text);
+            }
+            user::PressKey(VK_ESCAPE);
+        });
+    script.Then(
+        "the file dialog closed", [this] { return Idle(); }, [] { user::PressKey(VK_ESCAPE); });
+
+    RunWindow();
+
+    EXPECT_EQ(types, (std::vector<std::wstring>{L"*.bin", L"*.*"}));
+    ASSERT_FALSE(LogMessages().empty());
+    EXPECT_EQ(LogMessages().back(), "Connected.");
+    ASSERT_EQ(keyboard.Written().size(), blocksBefore + 1) << "the write enable alone";
+    EXPECT_EQ(CodeOf(keyboard.Written().back()), CMD_WRITE_ENABLE);
+}
 
 TEST_F(FlashTest, TheProgressWindowStandsAtTheMainWindowsMiddle) {
     RECT main{};
