@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/OperationReport.h"
+#include "core/PagePace.h"
 
-#include <chrono>
 #include <cstdio>
 
 class ProgressLine {
@@ -21,6 +21,5 @@ private:
     std::FILE* m_stream;
     bool m_enabled;
     bool m_open = false;
-    int m_shownPercent = -1;
-    std::chrono::steady_clock::time_point m_shownAt;
+    PagePace m_pace;
 };

@@ -15,11 +15,6 @@
 
 namespace {
 
-// Between pages, the windows are given the chance to paint and take input when the
-// bar moves and otherwise at most this often (often enough for a window that only
-// waits), so that a quick device is not held up by event processing after every page.
-constexpr qint64 kEventsIntervalMs = 50;
-
 // Left edge on the main window's left edge, top edge at its vertical middle.
 void PlaceProgressWindow(QWidget& progress, const QWidget& mainWindow) {
     const QRect main = mainWindow.frameGeometry();
@@ -72,22 +67,25 @@ void MainWindowReport::PagesStarted(std::uint32_t) {
     // A disabled parent disables its child windows too; the bar should not look greyed.
     m_progress->setEnabled(true);
     m_progress->show();
-    m_sinceEvents.start();
+    m_pace.Restart();
+    m_clock.start();
 }
 
 void MainWindowReport::PageWritten(const PageProgress& progress) {
     m_allPagesWritten = progress.pagesWritten == progress.pageCount;
-    const bool moved = progress.percent != m_progress->GetPos();
-    if (moved) {
+    const PagePace::Due due =
+        m_pace.AfterPage(progress, std::chrono::milliseconds(m_clock.elapsed()));
+    if (progress.percent != m_progress->GetPos()) {
         m_progress->SetPos(progress.percent);
         m_taskbar.Show(progress.percent);
     }
-    if (moved || m_sinceEvents.elapsed() >= kEventsIntervalMs) {
+    if (due.redraw)
+        m_progress->DrawBar();
+    if (due.events) {
         // Keeps both windows painted and answers the session manager, a logout among
         // its questions. The main window is disabled, and its handlers return at once
         // while the flash is written, so none can use the command buffer.
         QCoreApplication::processEvents();
-        m_sinceEvents.start();
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/OperationReport.h"
+#include "core/PagePace.h"
 #include "ui/TaskbarProgress.h"
 #include "ui/WaitCursor.h"
 
@@ -45,6 +46,7 @@ private:
     std::optional<WaitCursorPause> m_barCursor;
     // Exists from just before the first page until just after the last.
     std::unique_ptr<CProgressDialog> m_progress;
-    // Since the windows were last given the chance to paint and take input.
-    QElapsedTimer m_sinceEvents;
+    PagePace m_pace;
+    // The pace's clock, started with the pages.
+    QElapsedTimer m_clock;
 };

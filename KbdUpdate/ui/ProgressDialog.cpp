@@ -14,9 +14,17 @@ CProgressDialog::CProgressDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void CProgressDialog::SetPos(int percent) {
+    if (percent == m_progress->value())
+        return;
+    m_progress->setUpdatesEnabled(false);
     m_progress->setValue(percent);
+    m_progress->setUpdatesEnabled(true);
 }
 
 int CProgressDialog::GetPos() const {
     return m_progress->value();
+}
+
+void CProgressDialog::DrawBar() {
+    m_progress->repaint();
 }

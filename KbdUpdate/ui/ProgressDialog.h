@@ -19,9 +19,12 @@ public:
     // manager leaves it open, since only the update knows when the writing is over.
     void reject() override {}
 
-    // Moves the bar, 0 to 100.
+    // Gives the bar its position, 0 to 100, without drawing it: the bar would draw
+    // itself at once, which takes longer than a page of a quick keyboard. DrawBar()
+    // shows it, or the next event processing does.
     void SetPos(int percent);
     int GetPos() const;
+    void DrawBar();
 
 private:
     QProgressBar* m_progress = nullptr;

@@ -15,17 +15,6 @@
 
 namespace {
 
-// Between pages, the windows are given the chance to paint and take input when the
-// bar moves and otherwise at most this often (often enough for a window that only
-// waits): every message looked at is a trip to the window system, which would hold
-// up a quick device after every page.
-constexpr unsigned long long kEventsIntervalMs = 50;
-// The bar takes every position but is drawn at most this often: one drawing takes as
-// long as writing some fifteen pages to a quick device, and ten a second still move
-// the bar smoothly. On a slow device, a percent a second or slower, every position is
-// drawn.
-constexpr unsigned long long kBarDrawIntervalMs = 100;
-
 // What Windows shows for the program in its list of programs that hold up a shutdown
 // or sign-out, which the window refuses while the pages are written.
 constexpr wchar_t kSessionEndBlockReason[] = L"Writing keyboard firmware";
@@ -99,34 +88,25 @@ void MainWindowReport::PagesStarted(std::uint32_t) {
     EnableWindow(m_window.m_hWnd, FALSE);
     if (m_progress)
         ShowWindow(m_progress->m_hWnd, SW_SHOW);
-    m_barPercent = 0;
-    m_barBehind = false;
-    m_eventsTick = m_barTick = GetTickCount64();
+    m_pace.Restart();
 }
 
 void MainWindowReport::PageWritten(const PageProgress& progress) {
     m_allPagesWritten = progress.pagesWritten == progress.pageCount;
-    const bool moved = progress.percent != m_barPercent;
-    m_barPercent = progress.percent;
-    const unsigned long long now = GetTickCount64();
+    const PagePace::Due due =
+        m_pace.AfterPage(progress, std::chrono::milliseconds(GetTickCount64()));
     if (m_progress) {
-        if (moved) {
-            m_progress->SetPos(progress.percent);
-            m_barBehind = true;
-        }
-        if (m_barBehind && now - m_barTick >= kBarDrawIntervalMs) {
+        m_progress->SetPos(progress.percent);
+        if (due.redraw) {
             m_progress->DrawBar();
-            m_taskbar.Show(m_barPercent);
-            m_barBehind = false;
-            m_barTick = now;
+            m_taskbar.Show(progress.percent);
         }
     }
-    if (moved || now - m_eventsTick >= kEventsIntervalMs) {
+    if (due.events) {
         // Keeps both windows painted and answers the system's questions, a session end
         // among them. The main window is disabled, and its handlers return at once while
         // the flash is written, so none can use the command buffer.
         ProcessPendingMessages(m_progress ? m_progress->m_hWnd : nullptr);
-        m_eventsTick = now;
     }
 }
 

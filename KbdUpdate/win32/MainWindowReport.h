@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/OperationReport.h"
+#include "core/PagePace.h"
 #include "win32/TaskbarProgress.h"
 #include "win32/WaitCursor.h"
 
@@ -44,11 +45,5 @@ private:
     std::optional<WaitCursorPause> m_barCursor;
     // Exists from just before the first page until just after the last.
     std::unique_ptr<CProgressDialog> m_progress;
-    // The bar's position, whether it is ahead of what the bar shows, and when the bar
-    // was last drawn and the windows last had the chance to paint and take input
-    // (GetTickCount64).
-    int m_barPercent = 0;
-    bool m_barBehind = false;
-    unsigned long long m_barTick = 0;
-    unsigned long long m_eventsTick = 0;
+    PagePace m_pace;
 };

@@ -13,6 +13,9 @@ BOOL CProgressDialog::OnInitDialog() {
 }
 
 void CProgressDialog::SetPos(int percent) {
+    if (percent == m_pos)
+        return;
+    m_pos = percent;
     // With drawing off the control only records the position; turning it back on draws
     // nothing until the bar is invalidated.
     SendMessageW(m_progress, WM_SETREDRAW, FALSE, 0);

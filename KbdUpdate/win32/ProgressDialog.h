@@ -18,6 +18,10 @@ public:
     // The bar, IDC_PROGRESS, once the window exists.
     HWND m_progress = nullptr;
 
+private:
+    // The position the bar was last given.
+    int m_pos = 0;
+
 protected:
     BOOL OnInitDialog() override;
     // Escape or a close request leaves it open: only the update knows when the

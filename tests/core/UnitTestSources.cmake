@@ -14,6 +14,7 @@ foreach(source
         FlashImageTest.cpp
         ModelKeyboardTest.cpp
         OperationsTest.h
+        PagePaceTest.cpp
         WriteModeTest.cpp)
     list(APPEND KESTA_CORE_UNIT_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${source})
 endforeach()
