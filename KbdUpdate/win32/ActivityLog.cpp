@@ -5,6 +5,8 @@
 #include "core/LogStamp.h"
 #include "device/windows/WideText.h"
 
+#include <stdexcept>
+
 namespace {
 
 // Replaces the empty selection at the caret, keeping no undo record.
@@ -22,10 +24,18 @@ void CKestaKeyboardUpdateDlg::AddLog(const std::string& message) {
     // Gives up any selection the user made.
     SendMessageW(log, EM_SETSEL, length, length);
     SendMessageW(log, EM_SCROLLCARET, 0, 0);
-    if (length != 0)
-        InsertAtCaret(log, L"\r\n");
-    InsertAtCaret(log,
-                  WideFromUtf8(FormatLogStamp(m_logClock ? m_logClock() : std::time(nullptr))));
-    InsertAtCaret(log, WideFromUtf8(message));
+    // The separator, the stamp and the message go in as one insertion: under Wine each
+    // insertion lays the control out again, which takes as long as writing hundreds of
+    // pages, and the log lines come between the erase and the first page.
+    std::wstring line = length != 0 ? L"\r\n" : L"";
+    try {
+        line += WideFromUtf8(FormatLogStamp(m_logClock ? m_logClock() : std::time(nullptr)));
+    } catch (const std::invalid_argument&) {
+        // As the line would have been written piece by piece: the separator is there.
+        InsertAtCaret(log, line);
+        throw;
+    }
+    line += WideFromUtf8(message);
+    InsertAtCaret(log, line);
     SendMessageW(log, EM_SCROLLCARET, 0, 0);
 }

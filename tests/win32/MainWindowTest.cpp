@@ -19,11 +19,14 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <cstdio>
+#include <ctime>
 #include <dlgs.h>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <limits>
 #include <map>
+#include <stdexcept>
 
 using testing::ElementsAre;
 
@@ -978,4 +981,59 @@ TEST_F(FlashTest, TheShellsTaskbarButtonTakesTheProgressOrIsLeftOut) {
                 ElementsAre("Connected.", "File opened successfully.", "Flash erase started.",
                             "Flash erase finished successfully.", "Writing flash memory started.",
                             "ERROR! Failed to write flash page number 3!", "Disconnected."));
+}
+
+namespace {
+
+std::time_t UnconvertibleTime() {
+    return std::numeric_limits<std::time_t>::max();
+}
+
+std::time_t TenOClock() {
+    std::tm local{};
+    local.tm_year = 126;
+    local.tm_mday = 1;
+    local.tm_hour = 10;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+} // namespace
+
+// A clock outside what the local-time conversion accepts: the separator has been
+// written, the stamp and the message are not.
+TEST_F(WindowTest, AnUnconvertibleTimeFailsAfterTheSeparator) {
+    std::wstring before, afterFirst, afterSecond;
+    bool firstThrew = false;
+    bool secondThrew = false;
+    // Whether a line stamped with an unconvertible time was refused.
+    const auto refused = [this] {
+        m_dlg.SetLogClock(UnconvertibleTime);
+        try {
+            m_dlg.AddLog("lost");
+        } catch (const std::invalid_argument&) {
+            return true;
+        }
+        return false;
+    };
+    script.Then(
+        "the window is idle", [this] { return Idle(); },
+        [&] {
+            before = Text(IDC_LOG);
+            firstThrew = refused();
+            afterFirst = Text(IDC_LOG);
+            m_dlg.SetLogClock(TenOClock);
+            m_dlg.AddLog("kept");
+            secondThrew = refused();
+            afterSecond = Text(IDC_LOG);
+            user::PressKey(VK_ESCAPE);
+        });
+
+    RunWindow();
+
+    EXPECT_EQ(before, L"");
+    EXPECT_TRUE(firstThrew);
+    EXPECT_EQ(afterFirst, L"");
+    EXPECT_TRUE(secondThrew);
+    EXPECT_EQ(afterSecond, L"10:00:00: kept\r\n");
 }
