@@ -11,10 +11,12 @@ template <class Report> class TimedReport : public Report {
 public:
     using Report::Report;
 
+    // The clock starts once the line before the erase is shown, where the bare loop's
+    // starts: just before the erase block goes out.
     void Log(const std::string& message) override {
+        Report::Log(message);
         if (message == "Flash erase started.")
             m_start = Clock::now();
-        Report::Log(message);
     }
     void PagesStarted(std::uint32_t pageCount) override {
         Report::PagesStarted(pageCount);
