@@ -17,6 +17,7 @@ bool CKestaKeyboardUpdateApp::InitInstance() {
     // environment. One that cannot be written ends the program before anything is sent.
     if (const auto unwritable = StartSessionRecordFromEnvironment(ApplicationName())) {
         ShowMessageBox(dlg, *unwritable, ApplicationName(), QMessageBox::Critical);
+        m_nExitCode = 1;
         return false;
     }
     dlg.exec();

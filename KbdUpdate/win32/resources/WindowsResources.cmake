@@ -45,7 +45,7 @@ add_custom_command(OUTPUT ${KESTA_WINDOWS_ICON}
 # installer is per user.
 set(KESTA_RUNNING_MUTEX KestaKeyboardUpdate-running
     CACHE INTERNAL "The mutex that KestaKeyboardUpdate.exe holds while it runs")
-target_compile_definitions(KestaKeyboardUpdate PRIVATE
+target_compile_definitions(kesta_win32_ui PRIVATE
                            "KESTA_RUNNING_MUTEX=L\"${KESTA_RUNNING_MUTEX}\"")
 
 set(rc_file ${KESTA_RESOURCE_DIR}/KestaKeyboardUpdate.rc)
