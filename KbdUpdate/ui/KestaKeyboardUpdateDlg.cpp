@@ -22,12 +22,12 @@
 #include <QSessionManager>
 
 CKestaKeyboardUpdateDlg::CKestaKeyboardUpdateDlg(QWidget* parent)
-    : QDialog(parent), m_controls(BuildDialog(*this, kMainWindowTemplate)), m_icon(AppIcon()),
+    : QDialog(parent), m_controls(BuildDialog(*this, kMainWindowTemplate)), m_hIcon(AppIcon()),
       m_btnConnect(ControlOf<QPushButton>(m_controls, IDC_CONNECT)),
       m_editLog(ControlOf<QPlainTextEdit>(m_controls, IDC_LOG)) {
     // The log is written only by AddLog and keeps no undo record.
     m_editLog->setUndoRedoEnabled(false);
-    setWindowIcon(m_icon);
+    setWindowIcon(m_hIcon);
     // The window has no default button. An auto-default button would become one:
     // the dialog makes the first of them its default when it is shown, and gives
     // that role back to it whenever the focus leaves a button. keyPressEvent lets

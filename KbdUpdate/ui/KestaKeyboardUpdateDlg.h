@@ -56,11 +56,13 @@ private:
     void AddWindowMenuItems(QMenu& menu);
 
     DialogControls m_controls;
-    QIcon m_icon;
+    QIcon m_hIcon;
     QPushButton* m_btnConnect = nullptr;
     QPlainTextEdit* m_editLog = nullptr;
     LogClock m_logClock = nullptr;
-    // What the keyboard operations report is shown through it.
+    // What the keyboard operations report is shown through it; it changes the Connect
+    // button.
+    friend class MainWindowReport;
     MainWindowReport m_report{*this};
 
     // Firmware update (FirmwareUpdateHandler.cpp): while the flash is written the

@@ -45,15 +45,14 @@ void MainWindowReport::ShowField(InfoField field, const std::string& text) {
 }
 
 void MainWindowReport::ConnectionChanged(bool connected) {
-    qobject_cast<QPushButton*>(m_window.GetDlgItem(IDC_CONNECT))
-        ->setText(
-            QString::fromLocal8Bit(LoadResourceString(connected ? IDS_DISCONNECT : IDS_CONNECT)));
+    m_window.m_btnConnect->setText(
+        QString::fromLocal8Bit(LoadResourceString(connected ? IDS_DISCONNECT : IDS_CONNECT)));
     for (int id : kChangeButtons)
         m_window.GetDlgItem(id)->setEnabled(connected);
 }
 
 void MainWindowReport::FirmwareWriting(bool writing) {
-    m_window.GetDlgItem(IDC_CONNECT)->setEnabled(!writing);
+    m_window.m_btnConnect->setEnabled(!writing);
 }
 
 void MainWindowReport::PagesStarted(std::uint32_t) {

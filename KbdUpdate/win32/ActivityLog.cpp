@@ -19,7 +19,7 @@ void InsertAtCaret(HWND edit, const std::wstring& text) {
 void CKestaKeyboardUpdateDlg::AddLog(const std::string& message) {
     // Only appends: the existing text is never read back or rewritten, so each call
     // costs the same however long the log has grown.
-    HWND log = GetDlgItem(IDC_LOG);
+    HWND log = m_editLog;
     const int length = GetWindowTextLengthW(log);
     // Gives up any selection the user made.
     SendMessageW(log, EM_SETSEL, length, length);

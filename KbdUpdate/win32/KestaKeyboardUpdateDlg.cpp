@@ -11,6 +11,7 @@
 #include "win32/WaitCursor.h"
 
 #include <commctrl.h>
+#include <utility>
 
 namespace {
 
@@ -38,10 +39,12 @@ CKestaKeyboardUpdateDlg::CKestaKeyboardUpdateDlg()
     : Dialog(kMainWindowTemplate), m_hIcon(LoadAppIcon()) {}
 
 BOOL CKestaKeyboardUpdateDlg::OnInitDialog() {
+    m_btnConnect = GetDlgItem(IDC_CONNECT);
+    m_editLog = GetDlgItem(IDC_LOG);
     // The log keeps every line: an edit control holds 32K characters unless told
     // otherwise.
-    SendMessageW(GetDlgItem(IDC_LOG), EM_SETLIMITTEXT, 0, 0);
-    SetWindowSubclass(GetDlgItem(IDC_LOG), LogKeys, 0, 0);
+    SendMessageW(m_editLog, EM_SETLIMITTEXT, 0, 0);
+    SetWindowSubclass(m_editLog, LogKeys, 0, 0);
     if (HMENU systemMenu = GetSystemMenu(m_hWnd, FALSE)) {
         const std::string aboutText = LoadResourceString(IDS_ABOUTBOX);
         if (!aboutText.empty()) {
@@ -56,8 +59,7 @@ BOOL CKestaKeyboardUpdateDlg::OnInitDialog() {
 }
 
 void CKestaKeyboardUpdateDlg::OnCommand(int id, int notifyCode) {
-    switch (id) {
-    case IDOK:
+    if (id == IDOK) {
         // Enter on a focused button presses it; anywhere else it ends the window.
         if (HWND focus = GetFocus(); IsChild(m_hWnd, focus) && IsPushButton(focus)) {
             OnCommand(GetDlgCtrlID(focus), BN_CLICKED);
@@ -65,15 +67,9 @@ void CKestaKeyboardUpdateDlg::OnCommand(int id, int notifyCode) {
         }
         Done(id);
         return;
-    case IDCANCEL:
+    }
+    if (id == IDCANCEL) {
         Done(id);
-        return;
-    case IDC_CONNECT:
-    case IDC_CHANGE_ADDRESS:
-    case IDC_CHANGE_BATTERY:
-    case IDC_CHANGE_FIRMWARE:
-        break;
-    default:
         return;
     }
     // While the flash is written no handler runs: the window is disabled then, but a
@@ -82,15 +78,18 @@ void CKestaKeyboardUpdateDlg::OnCommand(int id, int notifyCode) {
     // g_command in the middle of the update.
     if (notifyCode != BN_CLICKED || m_closeRequests.Held())
         return;
-    m_report.UserActed();
-    if (id == IDC_CONNECT)
-        OnBnClickedConnect();
-    else if (id == IDC_CHANGE_ADDRESS)
-        OnBnClickedChangeAddress();
-    else if (id == IDC_CHANGE_BATTERY)
-        OnBnClickedChangeBattery();
-    else
-        OnBnClickedChangeFirmware();
+    const std::pair<int, void (CKestaKeyboardUpdateDlg::*)()> handlers[] = {
+        {IDC_CONNECT, &CKestaKeyboardUpdateDlg::OnBnClickedConnect},
+        {IDC_CHANGE_ADDRESS, &CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress},
+        {IDC_CHANGE_BATTERY, &CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery},
+        {IDC_CHANGE_FIRMWARE, &CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware},
+    };
+    for (const auto& [button, handler] : handlers)
+        if (button == id) {
+            m_report.UserActed();
+            (this->*handler)();
+            return;
+        }
 }
 
 std::optional<INT_PTR> CKestaKeyboardUpdateDlg::OnMessage(UINT message, WPARAM wParam, LPARAM) {

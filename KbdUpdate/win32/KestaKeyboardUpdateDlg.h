@@ -39,8 +39,13 @@ private:
     bool OnPaint();
 
     HICON m_hIcon;
+    // Bound to their controls when the window is initialised.
+    HWND m_btnConnect = nullptr;
+    HWND m_editLog = nullptr;
     LogClock m_logClock = nullptr;
-    // What the keyboard operations report is shown through it.
+    // What the keyboard operations report is shown through it; it changes the Connect
+    // button.
+    friend class MainWindowReport;
     MainWindowReport m_report{*this};
 
     // Firmware update (FirmwareUpdateHandler.cpp): while the flash is written the

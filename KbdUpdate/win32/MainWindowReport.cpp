@@ -67,14 +67,14 @@ void MainWindowReport::ShowField(InfoField field, const std::string& text) {
 
 void MainWindowReport::ConnectionChanged(bool connected) {
     SetWindowTextW(
-        m_window.GetDlgItem(IDC_CONNECT),
+        m_window.m_btnConnect,
         WideFromUtf8(LoadResourceString(connected ? IDS_DISCONNECT : IDS_CONNECT)).c_str());
     for (int id : kChangeButtons)
         EnableWindow(m_window.GetDlgItem(id), connected);
 }
 
 void MainWindowReport::FirmwareWriting(bool writing) {
-    EnableWindow(m_window.GetDlgItem(IDC_CONNECT), !writing);
+    EnableWindow(m_window.m_btnConnect, !writing);
 }
 
 void MainWindowReport::PagesStarted(std::uint32_t) {
