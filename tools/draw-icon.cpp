@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Draws the application icon IDR_MAINFRAME into KbdUpdate/res/icon at every size the
 // program ships. The PNGs are committed; run this only to change the picture:
-//   g++ -std=c++20 -fPIC scripts/draw-icon.cpp $(pkg-config --cflags --libs Qt6Gui) \
-//       -o /tmp/draw-icon && QT_QPA_PLATFORM=offscreen /tmp/draw-icon KbdUpdate/res/icon
+//   cmake --build build --target draw-icon &&
+//       QT_QPA_PLATFORM=offscreen build/tools/draw-icon KbdUpdate/res/icon
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
