@@ -3,6 +3,7 @@
 
 #include "core/Changes.h"
 #include "core/Connection.h"
+#include "res/ButtonHandlers.h"
 #include "res/StringTable.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
@@ -41,13 +42,7 @@ CKestaKeyboardUpdateDlg::CKestaKeyboardUpdateDlg(QWidget* parent)
 CKestaKeyboardUpdateDlg::~CKestaKeyboardUpdateDlg() = default;
 
 void CKestaKeyboardUpdateDlg::ConnectHandlers() {
-    const std::pair<int, void (CKestaKeyboardUpdateDlg::*)()> handlers[] = {
-        {IDC_CONNECT, &CKestaKeyboardUpdateDlg::OnBnClickedConnect},
-        {IDC_CHANGE_ADDRESS, &CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress},
-        {IDC_CHANGE_BATTERY, &CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery},
-        {IDC_CHANGE_FIRMWARE, &CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware},
-    };
-    for (const auto& [id, handler] : handlers)
+    for (const auto& [id, handler] : kButtonHandlers<CKestaKeyboardUpdateDlg>)
         connect(ControlOf<QPushButton>(m_controls, id), &QPushButton::clicked, this,
                 [this, handler = handler] { Guarded([this, handler] { (this->*handler)(); }); });
     connect(qApp, &QGuiApplication::commitDataRequest, this,

@@ -4,6 +4,7 @@
 #include "core/Changes.h"
 #include "core/Connection.h"
 #include "device/windows/WideText.h"
+#include "res/ButtonHandlers.h"
 #include "res/StringTable.h"
 #include "win32/AboutDlg.h"
 #include "win32/AppIcon.h"
@@ -11,7 +12,6 @@
 #include "win32/WaitCursor.h"
 
 #include <commctrl.h>
-#include <utility>
 
 namespace {
 
@@ -78,13 +78,7 @@ void CKestaKeyboardUpdateDlg::OnCommand(int id, int notifyCode) {
     // g_command in the middle of the update.
     if (notifyCode != BN_CLICKED || m_closeRequests.Held())
         return;
-    const std::pair<int, void (CKestaKeyboardUpdateDlg::*)()> handlers[] = {
-        {IDC_CONNECT, &CKestaKeyboardUpdateDlg::OnBnClickedConnect},
-        {IDC_CHANGE_ADDRESS, &CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress},
-        {IDC_CHANGE_BATTERY, &CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery},
-        {IDC_CHANGE_FIRMWARE, &CKestaKeyboardUpdateDlg::OnBnClickedChangeFirmware},
-    };
-    for (const auto& [button, handler] : handlers)
+    for (const auto& [button, handler] : kButtonHandlers<CKestaKeyboardUpdateDlg>)
         if (button == id) {
             m_report.UserActed();
             (this->*handler)();

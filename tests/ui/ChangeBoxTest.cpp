@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -64,6 +66,17 @@ protected:
 
     // Runs the handler; the input box gets `answer`, a message box after it OK.
     ChangeRun RunChange(ChangeHandler handler, ModalBoxes::Action answer) {
+        return RunChange([&] { ((*m_dlg).*handler)(); }, std::move(answer));
+    }
+
+    // Clicks the button, enabled as a connected window has it: the click reaches the
+    // handler through the window's table of buttons and handlers.
+    ChangeRun ClickChange(int buttonId, ModalBoxes::Action answer) {
+        m_dlg->GetDlgItem(buttonId)->setEnabled(true);
+        return RunChange([&] { Click(buttonId); }, std::move(answer));
+    }
+
+    ChangeRun RunChange(const std::function<void()>& start, ModalBoxes::Action answer) {
         ChangeRun run;
         ModalBoxes boxes;
         boxes.Answer([&](QWidget& box) {
@@ -76,7 +89,7 @@ protected:
             run.messageBoxOwner = box.parentWidget();
             return ModalBoxes::Press(QMessageBox::Ok)(box);
         });
-        ((*m_dlg).*handler)();
+        start();
         run.boxes = boxes.Seen();
         if (!run.boxes.empty()) {
             EXPECT_EQ(run.boxes[0].className, "CInputBox");
@@ -101,7 +114,7 @@ protected:
 
 struct BoxCase {
     const char* name;
-    ChangeHandler handler;
+    int buttonId;
     int fieldId;
     const char* prompt;
     // The caches hold the keyboard's values, so the box starts from them.
@@ -118,7 +131,7 @@ TEST_P(ChangeBox, AsksWithThePromptFromTheCacheAndCancelSendsNothing) {
     const BoxCase& c = GetParam();
 
     const ChangeRun run =
-        RunChange(c.handler, ModalBoxes::PressButtonText(QStringLiteral("Cancel")));
+        ClickChange(c.buttonId, ModalBoxes::PressButtonText(QStringLiteral("Cancel")));
 
     EXPECT_EQ(run.boxes.size(), 1u) << "only the input box";
     EXPECT_EQ(run.prompt, c.prompt);
@@ -128,13 +141,12 @@ TEST_P(ChangeBox, AsksWithThePromptFromTheCacheAndCancelSendsNothing) {
     EXPECT_EQ(Field(c.fieldId)->text(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, ChangeBox,
-    testing::Values(BoxCase{"Address", &CKestaKeyboardUpdateDlg::OnBnClickedChangeAddress,
-                            IDC_ADDRESS, "Address (5 characters):", "KBD01"},
-                    BoxCase{"Battery", &CKestaKeyboardUpdateDlg::OnBnClickedChangeBattery,
-                            IDC_BATTERY, "Capacity (10 - 2550) [mAh]:", "1200"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, ChangeBox,
+                         testing::Values(BoxCase{"Address", IDC_CHANGE_ADDRESS, IDC_ADDRESS,
+                                                 "Address (5 characters):", "KBD01"},
+                                         BoxCase{"Battery", IDC_CHANGE_BATTERY, IDC_BATTERY,
+                                                 "Capacity (10 - 2550) [mAh]:", "1200"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What the boxes start from: the caches, which hold zeros until a read. The box
 // shows the cached text up to its first zero byte.
