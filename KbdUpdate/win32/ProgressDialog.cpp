@@ -13,16 +13,10 @@ BOOL CProgressDialog::OnInitDialog() {
 }
 
 void CProgressDialog::SetPos(int percent) {
-    if (percent == m_pos)
-        return;
     m_pos = percent;
-    // With drawing off the control only records the position; turning it back on draws
-    // nothing until the bar is invalidated.
-    SendMessageW(m_progress, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(m_progress, PBM_SETPOS, percent, 0);
-    SendMessageW(m_progress, WM_SETREDRAW, TRUE, 0);
 }
 
 void CProgressDialog::DrawBar() {
-    RedrawWindow(m_progress, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // The control paints the part of the bar that changed before it returns.
+    SendMessageW(m_progress, PBM_SETPOS, m_pos, 0);
 }

@@ -10,8 +10,11 @@ class CProgressDialog : public Dialog {
 public:
     CProgressDialog();
 
-    // Gives the bar its position without drawing it: the control would draw itself at
-    // once, which takes longer than a page of a fast keyboard. DrawBar() shows it.
+    // Keeps the bar's next position without drawing it: the control draws itself as soon
+    // as it is given a position, which takes longer than a page of a fast keyboard.
+    // DrawBar() gives it to the control, which shows it. The control is not given it
+    // here with its drawing turned off: under Wine, turning the drawing off and on again
+    // for each percent cost as much as all the bar's redraws together.
     void SetPos(int percent);
     void DrawBar();
 
@@ -19,7 +22,7 @@ public:
     HWND m_progress = nullptr;
 
 private:
-    // The position the bar was last given.
+    // The position DrawBar() shows next.
     int m_pos = 0;
 
 protected:

@@ -28,6 +28,7 @@
 #include <map>
 #include <stdexcept>
 
+using testing::AnyOf;
 using testing::ElementsAre;
 
 namespace {
@@ -310,12 +311,18 @@ TEST_F(FlashTest, WritesThePagesUnderTheProgressWindowAndShowsTheNewVersion) {
 
     EXPECT_EQ(WrittenByTheUpdate(), UpdateBlocks(m_image, g_address));
     ASSERT_EQ(pages.size(), 4u);
-    // The bar as each page goes out: where the page before left it.
-    const int positions[] = {0, 25, 48, 74};
+    // The bar as each page goes out. The first page's percent is drawn at once; after
+    // that the bar moves only when it is drawn, ten times a second at most, so a page
+    // finds it where the page before left it or where it was before: never ahead of
+    // the writing, never back.
+    const int reached[] = {0, 25, 48, 74};
     for (std::size_t i = 0; i < pages.size(); ++i) {
         SCOPED_TRACE("page " + std::to_string(i));
         EXPECT_TRUE(pages[i].progressShown);
-        EXPECT_EQ(pages[i].position, positions[i]);
+        if (i < 2)
+            EXPECT_EQ(pages[i].position, reached[i]);
+        else
+            EXPECT_THAT(pages[i].position, AnyOf(pages[i - 1].position, reached[i]));
         EXPECT_FALSE(pages[i].mainEnabled);
         EXPECT_FALSE(pages[i].connectEnabled);
     }
