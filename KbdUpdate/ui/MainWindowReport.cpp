@@ -53,6 +53,12 @@ void MainWindowReport::ConnectionChanged(bool connected) {
 
 void MainWindowReport::FirmwareWriting(bool writing) {
     m_window.m_btnConnect->setEnabled(!writing);
+    // Made before the erase, so that only showing it comes between the erase and the
+    // first page.
+    if (writing)
+        m_progress = std::make_unique<CProgressDialog>(&m_window);
+    else
+        m_progress.reset();
 }
 
 void MainWindowReport::PagesStarted(std::uint32_t) {
@@ -60,7 +66,6 @@ void MainWindowReport::PagesStarted(std::uint32_t) {
     m_allPagesWritten = false;
     m_barCursor.emplace();
     m_taskbar.Show(0);
-    m_progress = std::make_unique<CProgressDialog>(&m_window);
     PlaceProgressWindow(*m_progress, m_window);
     m_window.setEnabled(false);
     // A disabled parent disables its child windows too; the bar should not look greyed.

@@ -44,7 +44,8 @@ private:
     TaskbarProgress m_taskbar;
     // The bar moves while the pages are written: no wait cursor then.
     std::optional<WaitCursorPause> m_barCursor;
-    // Exists from just before the first page until just after the last.
+    // Made, hidden, once the firmware is about to be written (before the erase); shown
+    // at the first page; gone just after the last page, or with the writing.
     std::unique_ptr<CProgressDialog> m_progress;
     PagePace m_pace;
     // The pace's clock, started with the pages.

@@ -30,8 +30,8 @@ void PlaceProgressWindow(HWND progress, HWND mainWindow) {
                own.bottom - own.top, TRUE);
 }
 
-// The window placed and still hidden, or null when it cannot be made: the pages are
-// written all the same then, only the display is missing.
+// The window, still hidden, or null when it cannot be made: the pages are written all
+// the same then, only the display is missing.
 std::unique_ptr<CProgressDialog> MakeProgressWindow(HWND mainWindow) {
     auto progress = std::make_unique<CProgressDialog>();
     try {
@@ -39,7 +39,6 @@ std::unique_ptr<CProgressDialog> MakeProgressWindow(HWND mainWindow) {
     } catch (const std::system_error&) {
         return nullptr;
     }
-    PlaceProgressWindow(progress->m_hWnd, mainWindow);
     return progress;
 }
 
@@ -75,6 +74,12 @@ void MainWindowReport::ConnectionChanged(bool connected) {
 
 void MainWindowReport::FirmwareWriting(bool writing) {
     EnableWindow(m_window.m_btnConnect, !writing);
+    // Made before the erase, so that only showing it comes between the erase and the
+    // first page: making a window takes as long as writing a few hundred pages.
+    if (writing)
+        m_progress = MakeProgressWindow(m_window.m_hWnd);
+    else
+        m_progress.reset();
 }
 
 void MainWindowReport::PagesStarted(std::uint32_t) {
@@ -84,10 +89,11 @@ void MainWindowReport::PagesStarted(std::uint32_t) {
     m_taskbar.Show(0);
     // Only the text of the list: the refusal holds without it.
     ShutdownBlockReasonCreate(m_window.m_hWnd, kSessionEndBlockReason);
-    m_progress = MakeProgressWindow(m_window.m_hWnd);
     EnableWindow(m_window.m_hWnd, FALSE);
-    if (m_progress)
+    if (m_progress) {
+        PlaceProgressWindow(m_progress->m_hWnd, m_window.m_hWnd);
         ShowWindow(m_progress->m_hWnd, SW_SHOW);
+    }
     m_pace.Restart();
 }
 

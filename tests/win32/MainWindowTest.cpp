@@ -27,6 +27,7 @@
 #include <limits>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 using testing::AnyOf;
 using testing::ElementsAre;
@@ -233,6 +234,12 @@ protected:
             .write(reinterpret_cast<const char*>(m_image.data()),
                    static_cast<std::streamsize>(m_image.size()));
         keyboard.observeWrite = [this](const CommandBlock& block) {
+            if (CodeOf(block) == CMD_ERASE_FLASH) {
+                HWND made = ProgressWindowShownOrNot();
+                progressAtErase = {made != nullptr, made && IsWindowVisible(made)};
+                if (failTheErase)
+                    keyboard.failingWriteIndices.insert(keyboard.Written().size() - 1);
+            }
             if (CodeOf(block) != CMD_WRITE_PAGE)
                 return;
             HWND progress = user::FindOwnedDialog(Main(), L"Writing flash memory");
@@ -270,6 +277,11 @@ protected:
     }
     // The window is back after the update: enabled, Connect too, no box open.
     bool UpdateEnded() const { return Idle() && IsWindowEnabled(Item(IDC_CONNECT)); }
+    // The main window's progress window, hidden or not.
+    HWND ProgressWindowShownOrNot() const {
+        HWND found = FindWindowW(L"#32770", L"Writing flash memory");
+        return found && GetWindow(found, GW_OWNER) == Main() ? found : nullptr;
+    }
     HWND FileNameField() const {
         HWND dialog = user::FindOwnedDialog(Main(), L"Open");
         HWND focus = GetFocus();
@@ -289,6 +301,9 @@ protected:
     // layer asks for.
     const std::filesystem::path m_imagePath = "C:\\kesta-window-test-image.bin";
     std::vector<PageMoment> pages;
+    // Whether the progress window exists, and is shown, as the erase block goes out.
+    std::pair<bool, bool> progressAtErase;
+    bool failTheErase = false;
     std::function<void()> onPage;
 
 private:
@@ -326,6 +341,9 @@ TEST_F(FlashTest, WritesThePagesUnderTheProgressWindowAndShowsTheNewVersion) {
         EXPECT_FALSE(pages[i].mainEnabled);
         EXPECT_FALSE(pages[i].connectEnabled);
     }
+    // Made before the erase, so that only showing it comes between the erase and the
+    // first page; not shown yet.
+    EXPECT_EQ(progressAtErase, std::make_pair(true, false));
     EXPECT_TRUE(progressGone);
     EXPECT_EQ(Text(IDC_FW_VERSION), L"2.3.4");
     EXPECT_THAT(LogMessages(),
@@ -386,6 +404,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The file dialog offers the images first, then every file; cancelling it sends
 // nothing after the write enable and logs nothing.
+// The progress window made before the erase goes with the writing when no page is
+// written: a failed erase leaves none behind, shown or hidden.
+TEST_F(FlashTest, AFailedEraseLeavesNoProgressWindow) {
+    failTheErase = true;
+    ThenFlash();
+    bool progressLeft = true;
+    script.Then(
+        "the update has ended", [this] { return UpdateEnded(); },
+        [&] {
+            progressLeft = ProgressWindowShownOrNot() != nullptr;
+            user::PressKey(VK_ESCAPE);
+        });
+
+    RunWindow();
+
+    EXPECT_TRUE(progressAtErase.first);
+    EXPECT_TRUE(pages.empty());
+    EXPECT_FALSE(progressLeft);
+    ASSERT_FALSE(LogMessages().empty());
+    EXPECT_THAT(LogMessages(), testing::Contains("ERROR! Erasing flash failed."));
+}
+
 TEST_F(FlashTest, TheFileDialogOffersImagesThenEveryFileAndCanBeCancelled) {
     ThenConnect();
     std::size_t blocksBefore = 0;
