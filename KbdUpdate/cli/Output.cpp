@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Output.h"
 
+#include "cli/ConsoleText.h"
 #include "cli/InfoFieldNames.h"
 #include "cli/KeyboardVolume.h"
 #include "cli/TerminalText.h"
@@ -61,7 +62,7 @@ void PrintChecks(const Diagnosis& diagnosis) {
                            CheckText(check.found);
         if (check.hint)
             line += " Hint: " + CheckText(*check.hint);
-        std::puts(line.c_str());
+        WriteText(stdout, line + "\n");
     }
 }
 
@@ -70,7 +71,7 @@ void PrintChecks(const Diagnosis& diagnosis) {
 void PrintError(const RunResult& result) {
     if (!result.error || result.errorShown)
         return;
-    std::fprintf(stderr, "kesta-keyboard: %s\n", result.error->message.c_str());
+    WriteText(stderr, "kesta-keyboard: " + result.error->message + "\n");
     if (result.error->kind == ErrorKind::usage)
         std::fputs("Run with --help for more information.\n", stderr);
 }
@@ -79,11 +80,13 @@ void PrintText(const RunResult& result) {
     if (result.diagnosis)
         PrintChecks(*result.diagnosis);
     for (const MountedVolume& volume : result.volumes)
-        std::printf("%s\t%s\n", MountPointOf(volume.rootPath).c_str(), volume.device.c_str());
+        WriteText(stdout, MountPointOf(volume.rootPath) + "\t" + volume.device + "\n");
     if (result.connected)
         for (std::size_t k = 0; k < kInfoFieldNames.size(); ++k)
-            std::printf("%s: %s\n", std::string(kInfoFieldNames[k].label).c_str(),
-                        result.values[k] ? TerminalText(*result.values[k]).c_str() : "(not read)");
+            WriteText(stdout, std::string(kInfoFieldNames[k].label) + ": " +
+                                  (result.values[k] ? TerminalText(*result.values[k])
+                                                    : std::string("(not read)")) +
+                                  "\n");
 }
 
 std::string JsonText(const RunResult& result) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/ToolReport.h"
 
+#include "cli/ConsoleText.h"
 #include "cli/InterruptHold.h"
 #include "core/LogStamp.h"
 
@@ -23,14 +24,14 @@ void ToolReport::Log(const std::string& message) {
     m_log.push_back(FormatLogStamp(std::time(nullptr)) + message);
     if (!m_quiet) {
         m_progress.Break();
-        std::fprintf(stderr, "%s\n", m_log.back().c_str());
+        WriteText(stderr, m_log.back() + "\n");
     }
 }
 
 void ToolReport::Box(BoxKind, const std::string&, const std::string& text) {
     // Shown whatever --quiet says: it is why the run stops.
     m_progress.Break();
-    std::fprintf(stderr, "kesta-keyboard: %s\n", text.c_str());
+    WriteText(stderr, "kesta-keyboard: " + text + "\n");
     m_boxesShown.insert(text);
 }
 

@@ -3,6 +3,7 @@
 // prompts; every failure is an exit status and a message (see ToolError.h).
 #include "cli/Arguments.h"
 #include "cli/CommandLine.h"
+#include "cli/ConsoleText.h"
 #include "cli/InterruptHold.h"
 #include "cli/Output.h"
 #include "cli/Run.h"
@@ -46,7 +47,7 @@ int RunAndPrint(int argc, char* argv[]) {
 
     PrintError(result);
     if (json)
-        std::puts(JsonText(result).c_str());
+        WriteText(stdout, JsonText(result) + "\n");
     else
         PrintText(result);
     return result.error ? ExitStatus(result.error->kind) : 0;
