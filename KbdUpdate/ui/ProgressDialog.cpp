@@ -14,8 +14,6 @@ CProgressDialog::CProgressDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void CProgressDialog::SetPos(int percent) {
-    if (percent == m_progress->value())
-        return;
     m_progress->setUpdatesEnabled(false);
     m_progress->setValue(percent);
     m_progress->setUpdatesEnabled(true);
