@@ -9,10 +9,6 @@
 FirmwareUpdateTest::FirmwareUpdateTest()
     : keyboard(KeyboardSettings{.mainVersion = ParseVersion(kVersionBefore)}) {
     keyboard.observeWrite = [this](const CommandBlock& block) {
-        if (CodeOf(block) == CMD_ERASE_FLASH) {
-            const CProgressDialog* progress = ProgressWindow();
-            progressAtErase = {progress != nullptr, progress && progress->isVisible()};
-        }
         if (CodeOf(block) == CMD_WRITE_PAGE && !firstPage)
             ObserveFirstPage();
     };

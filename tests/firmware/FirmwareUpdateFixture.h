@@ -15,7 +15,6 @@
 #include <QPoint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 class CProgressDialog;
@@ -58,8 +57,6 @@ protected:
     // Filled while the page loop runs.
     std::optional<FirstPageView> firstPage;
     std::vector<int> barValues;
-    // Whether the progress window exists, and is shown, as the erase block goes out.
-    std::pair<bool, bool> progressAtErase;
 
 private:
     void ObserveFirstPage();

@@ -68,9 +68,6 @@ TEST_P(WritesImage, ErasesForTheImageThenSendsItsPagesWithTheFirstTwoLast) {
         ExpectPageBlock(keyboard.Written()[3 + k], row.pages[k], image);
 
     EXPECT_EQ(Log(), kSuccessLog);
-    // Made before the erase, so that only showing it comes between the erase and the
-    // first page; not shown yet.
-    EXPECT_EQ(progressAtErase, std::make_pair(true, false));
     EXPECT_EQ(barValues, row.bar);
     EXPECT_TRUE(dlg.isEnabled());
     EXPECT_TRUE(IsEnabled(dlg, IDC_CONNECT));

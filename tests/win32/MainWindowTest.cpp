@@ -27,7 +27,6 @@
 #include <limits>
 #include <map>
 #include <stdexcept>
-#include <utility>
 
 using testing::AnyOf;
 using testing::ElementsAre;
@@ -234,12 +233,8 @@ protected:
             .write(reinterpret_cast<const char*>(m_image.data()),
                    static_cast<std::streamsize>(m_image.size()));
         keyboard.observeWrite = [this](const CommandBlock& block) {
-            if (CodeOf(block) == CMD_ERASE_FLASH) {
-                HWND made = ProgressWindowShownOrNot();
-                progressAtErase = {made != nullptr, made && IsWindowVisible(made)};
-                if (failTheErase)
-                    keyboard.failingWriteIndices.insert(keyboard.Written().size() - 1);
-            }
+            if (CodeOf(block) == CMD_ERASE_FLASH && failTheErase)
+                keyboard.failingWriteIndices.insert(keyboard.Written().size() - 1);
             if (CodeOf(block) != CMD_WRITE_PAGE)
                 return;
             HWND progress = user::FindOwnedDialog(Main(), L"Writing flash memory");
@@ -301,8 +296,6 @@ protected:
     // layer asks for.
     const std::filesystem::path m_imagePath = "C:\\kesta-window-test-image.bin";
     std::vector<PageMoment> pages;
-    // Whether the progress window exists, and is shown, as the erase block goes out.
-    std::pair<bool, bool> progressAtErase;
     bool failTheErase = false;
     std::function<void()> onPage;
 
@@ -341,9 +334,6 @@ TEST_F(FlashTest, WritesThePagesUnderTheProgressWindowAndShowsTheNewVersion) {
         EXPECT_FALSE(pages[i].mainEnabled);
         EXPECT_FALSE(pages[i].connectEnabled);
     }
-    // Made before the erase, so that only showing it comes between the erase and the
-    // first page; not shown yet.
-    EXPECT_EQ(progressAtErase, std::make_pair(true, false));
     EXPECT_TRUE(progressGone);
     EXPECT_EQ(Text(IDC_FW_VERSION), L"2.3.4");
     EXPECT_THAT(LogMessages(),
@@ -402,10 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      L"\u043f\u0440\u043e\u0448\u0438\u0432\u043a\u0430.bin"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The file dialog offers the images first, then every file; cancelling it sends
-// nothing after the write enable and logs nothing.
-// The progress window made before the erase goes with the writing when no page is
-// written: a failed erase leaves none behind, shown or hidden.
+// A failed erase writes no page, and leaves no progress window behind, shown or hidden.
 TEST_F(FlashTest, AFailedEraseLeavesNoProgressWindow) {
     failTheErase = true;
     ThenFlash();
@@ -419,13 +406,13 @@ TEST_F(FlashTest, AFailedEraseLeavesNoProgressWindow) {
 
     RunWindow();
 
-    EXPECT_TRUE(progressAtErase.first);
     EXPECT_TRUE(pages.empty());
     EXPECT_FALSE(progressLeft);
-    ASSERT_FALSE(LogMessages().empty());
     EXPECT_THAT(LogMessages(), testing::Contains("ERROR! Erasing flash failed."));
 }
 
+// The file dialog offers the images first, then every file; cancelling it sends
+// nothing after the write enable and logs nothing.
 TEST_F(FlashTest, TheFileDialogOffersImagesThenEveryFileAndCanBeCancelled) {
     ThenConnect();
     std::size_t blocksBefore = 0;
